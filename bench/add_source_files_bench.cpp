@@ -4,7 +4,7 @@
 //
 //   add_source_files_bench [files] [rounds]   defaults 200 and 5
 
-#include "engine/JobPorts.h"
+#include "ports/EventLoop.h"
 #include "sources/MediaProbe.h"
 #include "sources/SourceFileList.h"
 #include "sources/SourceListOps.h"
@@ -32,6 +32,7 @@ struct CountingErrorInfo : IErrorInfo {
 struct NoEvents : IEventPump {
     void ProcessPendingEvents() override {}
     void WaitUntil(const std::function<bool()>&) override {}
+    void Pause(int) override {}
     void Wake() override {}
 };
 

@@ -35,16 +35,13 @@ double CpuSeconds(int who) {
 }
 
 struct TQuietWindows : IProgressWindowPort, IMainWindowPort, IMessageBoxPort, IApplicationPort {
-    void Show() override {}
+    void StartFile(const TProgressFile&) override {}
+    void ShowOutput(const TProgressPiece&) override {}
     void Hide() override {}
-    void SetCurrentFilePosition(int) override {}
-    void SetStatusText(const std::string&) override {}
-    void SetCurrentFileName(const std::string&) override {}
-    void RefreshProgress() override {}
     void SetEnabled(bool) override {}
     bool ShowOutputDirectoryChecked() const override { return false; }
     bool ShutdownChecked() const override { return false; }
-    void ShowMessageBox(const std::string& text, int) override {
+    void ShowMessageBox(const std::string& text, TMessageKind) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
     void EndProgram() override {}
@@ -52,16 +49,13 @@ struct TQuietWindows : IProgressWindowPort, IMainWindowPort, IMessageBoxPort, IA
 
 struct TBenchBuilder : IJobCommandBuilder {
     std::vector<std::string> Arguments;
-    TJobCommandLine BuildCommandLine(const std::string& path) override {
-        Input = path;
-        return {Arguments[0] + " -y -i \"" + path + "\"", Arguments};
+    TBuiltCommandLine BuildCommandLine(const std::string& path) override {
+        TBuiltCommandLine line{Arguments[0] + " -y -i \"" + path + "\"", Arguments, {}, "", ""};
+        line.Record.EncoderPath = Arguments[0];
+        line.Record.InputPath = path;
+        line.Record.OutputFolder = "/tmp/";
+        return line;
     }
-    std::string EncoderPath() const override { return Arguments[0]; }
-    std::string InputPath() const override { return Input; }
-    std::string OutputFolder() const override { return "/tmp/"; }
-    std::string StartTime() const override { return ""; }
-    std::string CutDuration() const override { return ""; }
-    std::string Input;
 };
 
 struct TBenchRows : IJobSourceList {

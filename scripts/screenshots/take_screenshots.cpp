@@ -10,8 +10,8 @@
 #include "shell/MainFormCommands.h"
 #include "shell/ui/ClavenorApplication.h"
 #include "shell/ui/ClavenorWiring.h"
-#include "shell/ui/QtPorts.h"
-#include "shell/ui/Skin.h"
+#include "widgets/QtPorts.h"
+#include "widgets/Skin.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -143,14 +143,19 @@ TBuiltCommandLine TCustomProc::BuildCommandLine(const std::string& path) {
     cutDuration_ = cutDuration;
     commonLib_.ConvertParameter() = p;
 
+    TBuiltCommandLine line;
     TCommandForm form = ClassifyCodecFragment(p.CodecFragment);
     if (form == TCommandForm::None)
         appFunc_.WriteLog("Create convert parameter failure.");
-    if (form == TCommandForm::None || form == TCommandForm::Unknown)
-        return {};
-    std::string output =
-        fileFunc_.MakeUniqueFileName(p.OutputFolder + p.OutputBaseName + p.OutputExtension);
-    return JoinCommandLine(form, p, range, output);
+    if (form != TCommandForm::None && form != TCommandForm::Unknown) {
+        std::string output =
+            fileFunc_.MakeUniqueFileName(p.OutputFolder + p.OutputBaseName + p.OutputExtension);
+        line = JoinCommandLine(form, p, range, output);
+    }
+    line.Record = std::move(p);
+    line.StartTime = startTime;
+    line.CutDuration = cutDuration;
+    return line;
 }
 
 } // namespace clavenor

@@ -3,13 +3,14 @@
 // settings, the source rows and the output folder, and keeps the texts of the file being
 // converted. UI thread only, while no encoder runs.
 
+#include "core/CommandLine.h"
 #include "core/CommonLib.h"
 #include "core/FileFunc.h"
-#include "engine/CommandLine.h"
+#include "core/JobCommandBuilder.h"
+#include "core/SourceFileRow.h"
 #include "foundation/Log.h"
 #include "settings/Catalogue.h"
 #include "settings/ConversionSettings.h"
-#include "sources/SourceFileRow.h"
 
 #include <functional>
 #include <string>
@@ -29,7 +30,7 @@ struct TOutputTypeTable {
     }
 };
 
-class TCustomProc {
+class TCustomProc : public IJobCommandBuilder {
 public:
     using TRowsSource = std::function<std::vector<TSourceFileRow>()>;
     using TTextSource = std::function<std::string()>;
@@ -45,12 +46,12 @@ public:
 
     // Builds the command line for the source at path: fills the record of TCommonLib, stores
     // the start time and cut duration, creates the output folder, picks a free output name
-    // and writes the script "VideoFile.avs" in the program folder. Both parts of the result
-    // are empty when the codec option has no known form ("-none" logs
-    // "Create convert parameter failure."). Throws EConvertError for a trim time field that
-    // is no decimal integer (nothing is stored then) and std::runtime_error naming the script
-    // when it cannot be written.
-    TBuiltCommandLine BuildCommandLine(const std::string& path);
+    // and writes the script "VideoFile.avs" in the program folder. The result carries the
+    // record and the trim texts; its text and arguments are empty when the codec option has
+    // no known form ("-none" logs "Create convert parameter failure."). Throws EConvertError
+    // for a trim time field that is no decimal integer (nothing is stored then) and
+    // std::runtime_error naming the script when it cannot be written.
+    TBuiltCommandLine BuildCommandLine(const std::string& path) override;
 
     // Start time of the last row whose path equals path without regard to ASCII case, ""
     // when none does. Applies the selected custom profile once per matching row.

@@ -1,31 +1,19 @@
 #pragma once
-// The conversion job's command builder port over TCustomProc and the record of TCommonLib.
+// The conversion job's command line builder, as the job sees it (TCustomProc implements it).
 
-#include "core/CommonLib.h"
-#include "core/CustomProc.h"
-#include "engine/JobPorts.h"
+#include "core/CommandLine.h"
+
+#include <string>
 
 namespace clavenor {
 
-class TJobCommandBuilder final : public IJobCommandBuilder {
+class IJobCommandBuilder {
 public:
-    // Neither is owned; both outlive this object.
-    TJobCommandBuilder(TCustomProc& customProc, const TCommonLib& commonLib)
-        : customProc_(customProc), commonLib_(commonLib) {}
-
-    TJobCommandLine BuildCommandLine(const std::string& sourcePath) override {
-        TBuiltCommandLine line = customProc_.BuildCommandLine(sourcePath);
-        return {std::move(line.Text), std::move(line.Arguments)};
-    }
-    std::string EncoderPath() const override { return commonLib_.ConvertParameter().EncoderPath; }
-    std::string InputPath() const override { return commonLib_.ConvertParameter().InputPath; }
-    std::string OutputFolder() const override { return commonLib_.ConvertParameter().OutputFolder; }
-    std::string StartTime() const override { return customProc_.StartTimeText(); }
-    std::string CutDuration() const override { return customProc_.CutDuration(); }
-
-private:
-    TCustomProc& customProc_;
-    const TCommonLib& commonLib_;
+    virtual ~IJobCommandBuilder() = default;
+    // Builds the run of one source file (its full path, as the row holds it): the line and
+    // the record it was made from. The line is empty when the output type has no known
+    // form. May throw: the error ends the job and reaches the general error display.
+    virtual TBuiltCommandLine BuildCommandLine(const std::string& sourcePath) = 0;
 };
 
 } // namespace clavenor

@@ -63,7 +63,7 @@ void TConversionJob::RunConversionJob() {
 
         if (!JobState.StopFlag) {
             if (Ports.MainWindow.ShowOutputDirectoryChecked())
-                OpenOutputFolder(Ports.Builder.OutputFolder());
+                OpenOutputFolder(JobState.Current.Record.OutputFolder);
             if (Ports.MainWindow.ShutdownChecked()) {
                 ShutdownComputer();
                 return; // the program has ended; nothing after this runs
@@ -78,21 +78,17 @@ void TConversionJob::RunConversionJob() {
         std::string text = "Some files could not be converted:";
         for (const std::string& path : FailedInputs)
             text += "\n" + path;
-        Ports.MessageBox.ShowMessageBox(text, 1);
+        Ports.MessageBox.ShowMessageBox(text, TMessageKind::Warning);
     }
 }
 
 void TConversionJob::RunOneFile(const std::string& sourcePath) {
     CurrentRunStopped = false;
-    TJobCommandLine command = Ports.Builder.BuildCommandLine(sourcePath);
-    JobState.CommandLine = command.Text;
-    JobState.StartTime = Ports.Builder.StartTime();
-    JobState.CutDuration = Ports.Builder.CutDuration();
+    JobState.Current = Ports.Builder.BuildCommandLine(sourcePath);
+    const TBuiltCommandLine& command = JobState.Current;
     Ports.Log.WriteLog("parameter: " + command.Text);
 
-    JobState.RefreshCount = 0;
-    Ports.ProgressWindow.SetCurrentFilePosition(0);
-    Ports.ProgressWindow.Show();
+    Ports.ProgressWindow.StartFile(CurrentProgressFile());
     Ports.MainWindow.SetEnabled(false);
     Ports.Events.ProcessPendingEvents();
 
@@ -128,11 +124,16 @@ bool TConversionJob::EncoderOfThisProgramRunning() const {
            IsProcessRunning(Ports.Processes, "revc") != 0;
 }
 
+TProgressFile TConversionJob::CurrentProgressFile() const {
+    const TConvertParameterStruct& record = JobState.Current.Record;
+    return {{JobState.FilesDone, JobState.FilesTotal, JobState.Current.CutDuration,
+             record.CodecFragment, record.OutputExtension},
+            record.InputPath};
+}
+
 void TConversionJob::OnEncoderOutput(const std::string& text) {
     Ports.Events.ProcessPendingEvents();
-    Ports.ProgressWindow.SetStatusText(text);
-    Ports.ProgressWindow.SetCurrentFileName(Ports.Builder.InputPath());
-    Ports.ProgressWindow.RefreshProgress();
+    Ports.ProgressWindow.ShowOutput({CurrentProgressFile(), text});
 }
 
 void TConversionJob::RequestStop() {
@@ -144,7 +145,7 @@ void TConversionJob::RequestStop() {
     JobState.StopFlag = true;
     JobState.RowIndex = static_cast<int>(Ports.Sources.Rows().size()) + 10;
     CurrentRunStopped = true;
-    Control->StopEncoder(Ports.Builder.EncoderPath());
+    Control->StopEncoder(JobState.Current.Record.EncoderPath);
     Control->StopEncoder("evc");
     // Also catches an encoder between its start and its exec, which no name finds yet.
     if (AdvanceSystem)
@@ -156,13 +157,14 @@ void TConversionJob::RequestClose() {
         return;
     JobState.RowIndex = static_cast<int>(Ports.Sources.Rows().size()) + 10;
     CurrentRunStopped = true;
-    Control->StopEncoder(Ports.Builder.EncoderPath());
+    Control->StopEncoder(JobState.Current.Record.EncoderPath);
     if (AdvanceSystem)
         AdvanceSystem->Terminate();
 }
 
 void TConversionJob::WarnNoFiles() {
-    Ports.MessageBox.ShowMessageBox("Please add media files you want to convert into the list.", 1);
+    Ports.MessageBox.ShowMessageBox("Please add media files you want to convert into the list.",
+                                    TMessageKind::Warning);
 }
 
 void TConversionJob::OpenOutputFolder(const std::string& folder) {

@@ -15,16 +15,13 @@ namespace clavenor {
 class TAdvanceSystem;
 class TEncoderControl;
 
-// The job state that the progress window reads and writes.
+// Where the job stands.
 struct TJobState {
-    int FilesDone = 0;       // checked rows handled so far; the window shows it + 1
-    int FilesTotal = 0;      // checked rows counted at the start of the job
-    int RowIndex = 0;        // row being visited; the stop commands move it past the end
-    int RefreshCount = 0;    // progress refreshes of the current file, counted by the window
-    std::string CommandLine; // of the current file
-    bool StopFlag = false;   // set by Stop; skips the post-job actions
-    std::string StartTime;   // of the current file (hh:mm:ss)
-    std::string CutDuration; // of the current file (whole seconds as text, may be "")
+    int FilesDone = 0;         // checked rows handled so far; the window shows it + 1
+    int FilesTotal = 0;        // checked rows counted at the start of the job
+    int RowIndex = 0;          // row being visited; the stop commands move it past the end
+    bool StopFlag = false;     // set by Stop; skips the post-job actions
+    TBuiltCommandLine Current; // the current (or last) file's build; empty before the first
 };
 
 class TConversionJob {
@@ -37,7 +34,8 @@ public:
     // The job (Convert). Returns at once when a job is already running. Errors from building
     // a command line or writing the log end the job and propagate.
     void RunConversionJob();
-    // Status callback: runs on the UI thread for every piece of encoder output.
+    // Status callback: runs on the UI thread for every piece of encoder output and hands it
+    // to the progress window with the figures of the file it belongs to.
     void OnEncoderOutput(const std::string& text);
 
     // The Stop button, after the user confirmed: sets the stop flag, moves the row index past
@@ -63,6 +61,7 @@ public:
 private:
     void RunOneFile(const std::string& sourcePath);
     bool EncoderOfThisProgramRunning() const;
+    TProgressFile CurrentProgressFile() const;
 
     TJobPorts Ports;
     std::string ProgramFolder;

@@ -4,7 +4,6 @@
 #include "foundation/TextHelpers.h"
 
 #include <chrono>
-#include <thread>
 
 namespace clavenor {
 
@@ -36,8 +35,8 @@ void TEncoderControl::KillAllNamed(std::string_view name) {
             return;
         }
         KillProcessByName(name);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Events.ProcessPendingEvents();
+        // The windows stay alive while the kill takes effect.
+        Events.Pause(100);
     }
 }
 

@@ -2,12 +2,15 @@
 // Stopping encoders by name: the operations behind the progress window's stop commands.
 // Only this program's own descendants are looked up and killed.
 
-#include "engine/JobPorts.h"
+#include "platform/ProcessServices.h"
+#include "ports/EventLoop.h"
 
 #include <string>
 #include <string_view>
 
 namespace clavenor {
+
+class TAppFunc; // foundation/Log.h
 
 // The id of a running descendant whose name is name (see ProcessNameMatches), the last one
 // in the table; 0 when there is none.

@@ -78,9 +78,9 @@ void AnimateStatus(TProgressView& view) {
                 symbols[view.SpinnerPhase];
 }
 
-void RefreshProgress(TProgressView& view, int& refreshCount, const TProgressInputs& inputs) {
-    refreshCount += 1;
-    if (refreshCount <= 1)
+void RefreshProgress(TProgressView& view, const TProgressInputs& inputs) {
+    view.RefreshCount += 1;
+    if (view.RefreshCount <= 1)
         return;
 
     // Total bar and counter, from the current-file bar as the previous refresh left it.

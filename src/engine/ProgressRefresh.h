@@ -27,6 +27,7 @@ struct TProgressView {
     TProgressBarValue Current;                      // ProgressBar1, in seconds
     TProgressBarValue Total;                        // pbTotal, in hundredths of files
     int SpinnerPhase = 0;                           // 0 to 5
+    int RefreshCount = 0;                           // refreshes of the current file
 };
 
 // What a refresh reads besides the view: the job state and the conversion parameter record.
@@ -36,6 +37,18 @@ struct TProgressInputs {
     std::string CutDuration;     // the current file's cut length in whole seconds, as text
     std::string CodecFragment;   // the record's codec fragment ("-acodec ..." for audio only)
     std::string OutputExtension; // the record's output extension (".mp4", ".3gp", ...)
+};
+
+// The file being converted, as the job hands it to the progress window.
+struct TProgressFile {
+    TProgressInputs Inputs;
+    std::string InputPath; // the record's input path: the source, or the script for revc
+};
+
+// One piece of the encoder's output, with the file it belongs to.
+struct TProgressPiece {
+    TProgressFile File;
+    std::string Text;
 };
 
 // FormShow: spinner phase 0, the file name, the counter "Current: 1, Total: n", both bars
@@ -48,11 +61,11 @@ void ResetOnShow(TProgressView& view, const std::string& inputPath, int filesTot
 void AnimateStatus(TProgressView& view);
 
 // actRefreshProgress, once for every piece of encoder output (already in view.Status).
-// Counts refreshCount up; the first piece of every file changes nothing. Then the total bar
+// Counts view.RefreshCount up; the first piece of every file changes nothing. Then the total bar
 // and the counter follow the files done and the current-file bar, the current-file bar's
 // maximum becomes the cut duration, and the encoder's time value in the piece, when it has
 // one, becomes the current-file bar's position.
-void RefreshProgress(TProgressView& view, int& refreshCount, const TProgressInputs& inputs);
+void RefreshProgress(TProgressView& view, const TProgressInputs& inputs);
 
 // After a confirmed Stop: current-file bar at 0, total bar 0 of 0, counter
 // "Current: 1, Total: ...".

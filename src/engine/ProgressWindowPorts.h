@@ -1,36 +1,19 @@
 #pragma once
-// What the progress window (TfrmConverting) reaches outside itself: the running job's
-// figures and stop operations, and the yes/no questions of its two stop commands. The app
-// wires the conversion job and Qt message boxes; tests wire fakes.
-
-#include "engine/ProgressRefresh.h"
-
-#include <string>
+// What the progress window (TfrmConverting) reaches outside itself: its two stop commands.
+// Everything it shows comes with the job's calls (IProgressWindowPort in engine/JobPorts.h);
+// its yes/no questions go through IQuestionPort (ports/Dialogs.h).
 
 namespace clavenor {
 
 class IProgressWindowContext {
 public:
     virtual ~IProgressWindowContext() = default;
-    // The job's figures and the record's fields that a refresh reads.
-    virtual TProgressInputs Inputs() const = 0;
-    // The job's refresh count of the current file, counted up by each refresh.
-    virtual int& RefreshCount() = 0;
-    // The input path of the record (the source, or the script for RealMedia sources).
-    virtual std::string InputPath() const = 0;
-    // The Stop button, confirmed: stop flag, row index past the end, encoders stopped.
-    virtual void RequestStop() = 0;
-    // The close command, confirmed: as RequestStop but without the stop flag.
-    virtual void RequestClose() = 0;
-    // Gives the main window back to the user.
-    virtual void EnableMainWindow() = 0;
-};
-
-// A question with Yes and No, captioned with the application title. True for Yes.
-class IQuestionPort {
-public:
-    virtual ~IQuestionPort() = default;
-    virtual bool AskYesNo(const std::string& question) = 0;
+    // The Stop button, confirmed: the main window is given back to the user, then the stop
+    // flag, row index past the end, encoders stopped.
+    virtual void Stop() = 0;
+    // The close command, confirmed: as Stop but without the stop flag, so the post-job
+    // actions still run.
+    virtual void Close() = 0;
 };
 
 } // namespace clavenor

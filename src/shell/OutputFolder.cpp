@@ -1,7 +1,5 @@
 #include "shell/OutputFolder.h"
 
-#include "engine/JobPorts.h"
-
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -41,9 +39,9 @@ std::string SelectOutputFolder(const std::string& current, IFolderBrowser& brows
         if (IsFolder(chosen)) {
             accepted = ProbeWritable(chosen);
             if (!accepted)
-                messages.ShowMessageBox("This is a read-only path.", 1);
+                messages.ShowMessageBox("This is a read-only path.", TMessageKind::Warning);
         } else {
-            messages.ShowMessageBox("The path is invalid.", 1);
+            messages.ShowMessageBox("The path is invalid.", TMessageKind::Warning);
         }
     }
     if (accepted)

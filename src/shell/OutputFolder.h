@@ -4,20 +4,11 @@
 // folder the program could write into, and the folder shown ends up existing on disk if it
 // can be created.
 
+#include "ports/Dialogs.h"
+
 #include <string>
 
 namespace clavenor {
-
-class IMessageBoxPort; // engine/JobPorts.h
-
-// The desktop's folder browser.
-class IFolderBrowser {
-public:
-    virtual ~IFolderBrowser() = default;
-    // Shows the browser with prompt, offering file-system folders only. On a choice, sets
-    // folder to it and returns true; false when the user cancelled.
-    virtual bool BrowseForFolder(const std::string& prompt, std::string& folder) = 0;
-};
 
 // The folder to use, given the current output folder: the chosen folder when it exists and
 // a probe folder "test" can be made in it (warning "This is a read-only path." when not;

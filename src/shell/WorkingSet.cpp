@@ -1,6 +1,6 @@
 #include "shell/WorkingSet.h"
 
-#include "engine/JobPorts.h"
+#include "ports/EventLoop.h"
 
 #include <malloc.h>
 

@@ -3,7 +3,7 @@
 
 namespace clavenor {
 
-class IEventPump; // engine/JobPorts.h
+class IEventPump; // ports/EventLoop.h
 
 // Hands the heap's free pages back to the system (malloc_trim), then processes the pending
 // events of the user interface once.

@@ -6,7 +6,7 @@
 // Invariants kept here: no two rows hold equal paths (exact comparison), and the path, size and
 // duration of a row never change after it was appended.
 
-#include "sources/SourceFileRow.h"
+#include "core/SourceFileRow.h"
 
 #include <cstddef>
 #include <optional>

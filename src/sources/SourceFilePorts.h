@@ -1,30 +1,18 @@
 #pragma once
-// The side effects of the source list, behind small interfaces: dialogs and windows, the
-// general error display, and the trim bar and preview that the list drives. The event pump
-// is the program's one IEventPump (engine/JobPorts.h).
+// The side effects of the source list, behind small interfaces: its own dialogs and windows,
+// and the trim bar and preview that the list drives. The dialogs and the event loop that
+// other subsystems share ("Error Info", the general error display, the event pump) are in
+// ports/.
 // The application wires Qt implementations (sources/ui, shell/ui); tests wire fakes.
 // Every call happens on the user-interface thread.
+
+#include "ports/Dialogs.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace clavenor {
-
-// The "Error Info" dialog: tells the user that a file could not be read and offers a codec
-// download. Modal: returns when the user has closed it.
-class IErrorInfo {
-public:
-    virtual ~IErrorInfo() = default;
-    virtual void ShowErrorInfo() = 0;
-};
-
-// The general error display: an error that ended a command, shown with its text.
-class IGeneralErrorDisplay {
-public:
-    virtual ~IGeneralErrorDisplay() = default;
-    virtual void ShowError(const std::string& message) = 0;
-};
 
 // The trim bar's share: follow the selected row, and shrink both outer fills of the bar to
 // their minimum when the list has become empty.

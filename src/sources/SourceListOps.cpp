@@ -1,7 +1,7 @@
 #include "sources/SourceListOps.h"
 
-#include "engine/JobPorts.h"
 #include "foundation/TextHelpers.h"
+#include "ports/EventLoop.h"
 
 #include <cerrno>
 #include <cstring>

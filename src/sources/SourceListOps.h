@@ -13,7 +13,7 @@
 
 namespace clavenor {
 
-class IEventPump; // engine/JobPorts.h
+class IEventPump; // ports/EventLoop.h
 
 // The extensions a source file may have, in lower case with the ".".
 const std::vector<std::string>& cstSourceExtensions();

@@ -3,7 +3,7 @@
 // is the UI thread; other threads post work to it, which runs when the UI thread processes
 // events. Tests post "user actions" (a Stop click) the same way.
 
-#include "engine/JobPorts.h"
+#include "ports/EventLoop.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -67,6 +67,19 @@ public:
             }
             ProcessPendingEvents();
         }
+    }
+
+    // Handles events as they come for the pause's length, at least once.
+    void Pause(int milliseconds) override {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        do {
+            {
+                std::unique_lock lock(Mutex);
+                Changed.wait_until(lock, until, [&] { return !Queue.empty(); });
+            }
+            ProcessPendingEvents();
+        } while (std::chrono::steady_clock::now() < until);
     }
 
     void Wake() override {

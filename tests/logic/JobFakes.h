@@ -22,27 +22,21 @@ public:
     std::string ThrowFor;                 // a path whose build fails
     std::vector<std::string> Built;
 
-    TJobCommandLine BuildCommandLine(const std::string& sourcePath) override {
+    TBuiltCommandLine BuildCommandLine(const std::string& sourcePath) override {
         if (sourcePath == ThrowFor)
             throw std::runtime_error("cannot build " + sourcePath);
         Built.push_back(sourcePath);
-        TJobCommandLine line;
+        TBuiltCommandLine line;
         line.Arguments = Arguments(sourcePath);
         if (!line.Arguments.empty())
             line.Text = line.Arguments[0] + " -y -i \"" + sourcePath + "\"";
-        Encoder = line.Arguments.empty() ? "" : line.Arguments[0];
-        Input = sourcePath;
-        Output = Folder;
+        line.Record.EncoderPath = line.Arguments.empty() ? "" : line.Arguments[0];
+        line.Record.InputPath = sourcePath;
+        line.Record.OutputFolder = Folder;
+        line.StartTime = "00:00:00";
+        line.CutDuration = "1";
         return line;
     }
-    std::string EncoderPath() const override { return Encoder; }
-    std::string InputPath() const override { return Input; }
-    std::string OutputFolder() const override { return Output; }
-    std::string StartTime() const override { return "00:00:00"; }
-    std::string CutDuration() const override { return "1"; }
-
-private:
-    std::string Encoder, Input, Output;
 };
 
 class TFakeSources : public IJobSourceList {
@@ -65,7 +59,10 @@ public:
     std::function<void()> OnStatus; // runs after each new status text
     bool Visible = false;
 
-    void Show() override {
+    // The window's calls, recorded as the separate steps the user sees.
+    void StartFile(const TProgressFile& file) override {
+        Files.push_back(file);
+        Seen.push_back("position 0");
         Seen.push_back(Visible ? "show" : "show (reset)");
         Visible = true;
         if (auto hook = OnShow)
@@ -75,16 +72,16 @@ public:
         Seen.push_back("hide");
         Visible = false;
     }
-    void SetCurrentFilePosition(int seconds) override {
-        Seen.push_back("position " + std::to_string(seconds));
-    }
-    void SetStatusText(const std::string& text) override {
-        Seen.push_back("status " + text);
+    void ShowOutput(const TProgressPiece& piece) override {
+        Pieces.push_back(piece);
+        Seen.push_back("status " + piece.Text);
         if (auto hook = OnStatus)
             hook();
+        Seen.push_back("file " + piece.File.InputPath);
+        Seen.push_back("refresh");
     }
-    void SetCurrentFileName(const std::string& path) override { Seen.push_back("file " + path); }
-    void RefreshProgress() override { Seen.push_back("refresh"); }
+    std::vector<TProgressFile> Files;   // every StartFile's file
+    std::vector<TProgressPiece> Pieces; // every piece shown
 
 private:
     TSeen& Seen;
@@ -111,8 +108,8 @@ private:
 class TFakeMessageBox : public IMessageBoxPort {
 public:
     explicit TFakeMessageBox(TSeen& seen) : Seen(seen) {}
-    void ShowMessageBox(const std::string& text, int kind) override {
-        Seen.push_back("message " + std::to_string(kind) + " " + text);
+    void ShowMessageBox(const std::string& text, TMessageKind kind) override {
+        Seen.push_back("message " + std::to_string(static_cast<int>(kind)) + " " + text);
     }
 
 private:

@@ -1,5 +1,4 @@
 #include "core/CustomProc.h"
-#include "core/JobCommandBuilder.h"
 #include "foundation/TextHelpers.h"
 
 #include "temp_folder.h"
@@ -466,20 +465,20 @@ TEST_F(BuildCommandLineTest, SelectedCustomProfileIsAppliedPerMatchingRow) {
         << line.Text;
 }
 
-// The job sees the build and what it left behind through its port.
-TEST_F(BuildCommandLineTest, JobPortShowsTheLastBuild) {
-    TJobCommandBuilder builder(proc, commonLib);
-    EXPECT_EQ(builder.OutputFolder(), "");
-    TJobCommandLine line = builder.BuildCommandLine(in + "show.rm");
+// The job sees each build, with the record and the trim texts it was made from, through
+// its port.
+TEST_F(BuildCommandLineTest, JobPortCarriesTheRecordOfEachBuild) {
+    IJobCommandBuilder& builder = proc;
+    TBuiltCommandLine line = builder.BuildCommandLine(in + "show.rm");
     EXPECT_EQ(line.Arguments.front(), prog + "revc");
     EXPECT_EQ(line.Text.substr(0, line.Arguments.front().size()), prog + "revc");
-    EXPECT_EQ(builder.EncoderPath(), prog + "revc");
-    EXPECT_EQ(builder.InputPath(), prog + "VideoFile.avs");
-    EXPECT_EQ(builder.OutputFolder(), out + "/");
-    EXPECT_EQ(builder.StartTime(), "");
-    EXPECT_EQ(builder.CutDuration(), "");
-    builder.BuildCommandLine(in + "clip.avi");
-    EXPECT_EQ(builder.InputPath(), in + "clip.avi");
-    EXPECT_EQ(builder.StartTime(), "00:00:10");
-    EXPECT_EQ(builder.CutDuration(), "50");
+    EXPECT_EQ(line.Record.EncoderPath, prog + "revc");
+    EXPECT_EQ(line.Record.InputPath, prog + "VideoFile.avs");
+    EXPECT_EQ(line.Record.OutputFolder, out + "/");
+    EXPECT_EQ(line.StartTime, "");
+    EXPECT_EQ(line.CutDuration, "");
+    line = builder.BuildCommandLine(in + "clip.avi");
+    EXPECT_EQ(line.Record.InputPath, in + "clip.avi");
+    EXPECT_EQ(line.StartTime, "00:00:10");
+    EXPECT_EQ(line.CutDuration, "50");
 }

@@ -93,7 +93,7 @@ TEST(ConversionEndToEnd, TwoClipsBecomeTwoPlayableFilesWithTheirLogLines) {
     settings.ApplyProfile();
     std::string outputFolder = output;
     TCustomProc customProc(commonLib, fileFunc, log, settings, rows, outputFolder);
-    TJobCommandBuilder builder(customProc, commonLib);
+    IJobCommandBuilder& builder = customProc;
 
     TSeen seen;
     TFakeSources list;
@@ -153,7 +153,7 @@ TEST(ConversionEndToEnd, StopEndsTheEncoderAndLeavesNoProcessBehind) {
     settings.ApplyProfile();
     std::string outputFolder = tmp.Path() + "out";
     TCustomProc customProc(commonLib, fileFunc, log, settings, rows, outputFolder);
-    TJobCommandBuilder builder(customProc, commonLib);
+    IJobCommandBuilder& builder = customProc;
 
     TSeen seen;
     TFakeSources list;

@@ -5,6 +5,7 @@
 #include "ProcessTestSupport.h"
 #include "foundation/Log.h"
 #include "platform/FakeDesktopServices.h"
+#include "shell/JobProgressContext.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -316,4 +317,27 @@ TEST_F(JobTest, ConvertDuringAJobDoesNotStartASecondOne) {
     };
     Job.RunConversionJob();
     EXPECT_EQ(Runs(), (std::vector<std::string>{"/src/a.avi", "/src/b.avi"}));
+}
+
+// The progress window's Stop reaches the job through its context: the main window comes
+// back first, also when no job runs any more (a build error ended it with the window up).
+TEST_F(JobTest, TheProgressWindowsStopGivesTheMainWindowBackAndStopsTheJob) {
+    TJobProgressContext context(Main);
+    context.AttachJob(Job);
+    Main.Enabled = false;
+    context.Stop();
+    EXPECT_TRUE(Main.Enabled);
+    EXPECT_FALSE(Job.State().StopFlag); // no job: nothing to stop
+
+    Sources.Add("/src/a.avi", true);
+    Sources.Add("/src/b.avi", true);
+    Main.ShowOutputDirectory = true;
+    Progress.OnShow = [&] {
+        Progress.OnShow = nullptr;
+        Ui.Post([&] { context.Stop(); });
+    };
+    Job.RunConversionJob();
+    EXPECT_TRUE(Runs().empty());
+    EXPECT_TRUE(SeenWith("open").empty()); // a stopped job skips the post-job actions
+    EXPECT_TRUE(Main.Enabled);
 }

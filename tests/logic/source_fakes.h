@@ -1,7 +1,7 @@
 #pragma once
 // Recording fakes for the source list's ports.
 
-#include "engine/JobPorts.h"
+#include "ports/EventLoop.h"
 #include "sources/MediaProbe.h"
 #include "sources/SourceFileController.h"
 #include "sources/SourceFilePorts.h"
@@ -37,6 +37,7 @@ struct FakeEventPump : clavenor::IEventPump {
         while (!done())
             ProcessPendingEvents();
     }
+    void Pause(int) override { ProcessPendingEvents(); }
     void Wake() override {}
 };
 

@@ -1,7 +1,7 @@
 // The "Error Info" dialog.
+#include "platform/CodecLink.h"
 #include "platform/FakeDesktopServices.h"
-#include "shell/CodecLink.h"
-#include "shell/ui/CodeErrorForm.h"
+#include "widgets/CodeErrorForm.h"
 
 #include "ui_helpers.h"
 

@@ -4,7 +4,7 @@
 #include "engine/ui/ConvertingForm.h"
 #include "ui_fakes.h"
 
-#include "shell/ui/Skin.h"
+#include "widgets/Skin.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,25 +19,27 @@ namespace {
 
 class TFakeProgressContext : public IProgressWindowContext {
 public:
-    TProgressInputs Inputs() const override { return In; }
-    int& RefreshCount() override { return Refreshes; }
-    std::string InputPath() const override { return Input; }
-    void RequestStop() override { Calls.push_back("RequestStop"); }
-    void RequestClose() override { Calls.push_back("RequestClose"); }
-    void EnableMainWindow() override { Calls.push_back("EnableMainWindow"); }
+    void Stop() override { Calls.push_back("Stop"); }
+    void Close() override { Calls.push_back("Close"); }
 
+    // What the job hands the window with each call.
     TProgressInputs In{0, 1, "60", "-vcodec mpeg4", ".mp4"};
-    int Refreshes = 0;
     std::string Input = "/home/user/Videos/holiday.avi";
     std::vector<std::string> Calls;
 };
 
 class ConvertingFormTest : public ::testing::Test {
 protected:
+    // A file's run begins, as the job starts it.
+    void Show() { Form.StartFile({Context.In, Context.Input}); }
     // Delivers one piece of output as the job does: status text, then the refresh.
     void Deliver(const std::string& piece) {
-        Form.SetStatusText(piece);
-        Form.RefreshProgress();
+        Form.ShowOutput({{Context.In, Context.Input}, piece});
+    }
+    // Lets the first piece of the file pass (it only changes the status line).
+    void PassFirstPiece() {
+        if (Form.View().RefreshCount == 0)
+            Deliver("");
     }
 
     TFakeProgressContext Context;
@@ -47,30 +49,30 @@ protected:
 
 TEST_F(ConvertingFormTest, ShowingResetsTheWindowOnlyWhenItWasHidden) {
     Context.In.FilesTotal = 3;
-    Form.Show();
+    Show();
     EXPECT_EQ(Form.lblPersent->text(), "Current: 1, Total: 3");
     EXPECT_EQ(Form.lblCurFileName->toolTip().toStdString(), Context.Input);
     EXPECT_EQ(Form.windowTitle(), "Converting");
     EXPECT_EQ(Form.ProgressBar1->maximum(), 1);
     EXPECT_EQ(Form.pbTotal->maximum(), 1);
 
-    Context.Refreshes = 1;
+    PassFirstPiece();
     Deliver("a=1 b=2 c=3 d=12.34 e=5");
     EXPECT_EQ(Form.lblPersent->text(), "Current: 1 , Total: 3.");
-    Form.Show(); // still shown: no reset
+    Form.show(); // still shown: no reset
     EXPECT_EQ(Form.lblPersent->text(), "Current: 1 , Total: 3.");
     EXPECT_EQ(Form.ProgressBar1->value(), 12);
 
     Form.Hide();
-    Form.Show();
+    Show();
     EXPECT_EQ(Form.lblPersent->text(), "Current: 1, Total: 3");
     EXPECT_EQ(Form.ProgressBar1->value(), 0);
 }
 
 TEST_F(ConvertingFormTest, TotalBarAndCounterFollowTheFilesDoneAndTheCurrentBar) {
     Context.In = TProgressInputs{1, 3, "60", "-vcodec mpeg4", ".mp4"};
-    Form.Show();
-    Context.Refreshes = 1; // the first piece of the file has passed
+    Show();
+    PassFirstPiece();
     Deliver("a=1 b=2 c=3 d=30.00 e=5");
     ASSERT_EQ(Form.ProgressBar1->maximum(), 60);
     ASSERT_EQ(Form.ProgressBar1->value(), 30);
@@ -102,13 +104,13 @@ TEST_F(ConvertingFormTest, TheEncodersTimeMovesTheCurrentBar) {
          "frame=  123 q=3.0 Lsize=    1234kB time=41.20 bitrate= 228.0kbits/s", 41},
         {"-acodec libmp3lame", ".mp3", "size=     320kB time=41.20 bitrate=  64.0kbits/s", 41},
     };
-    Form.Show();
+    Show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Piece);
         Context.In.CodecFragment = c.Codec;
         Context.In.OutputExtension = c.Extension;
         Context.In.CutDuration = "60";
-        Context.Refreshes = 5;
+        PassFirstPiece();
         Deliver("a=1 b=7 c=7 d=7 e=7");
         if (std::string(c.Codec).find("-acodec") != std::string::npos)
             Deliver(std::string(c.Extension) == ".3gp" ? "a=1 b=2 c=3 d=7 e=" : "a=1 b=7 c=");
@@ -121,10 +123,9 @@ TEST_F(ConvertingFormTest, TheEncodersTimeMovesTheCurrentBar) {
 
 TEST_F(ConvertingFormTest, TheFirstPieceOfAFileChangesOnlyTheStatusBar) {
     Context.In = TProgressInputs{0, 2, "60", "-vcodec mpeg4", ".mp4"};
-    Form.Show();
-    Context.Refreshes = 0;
+    Show();
     Deliver("a=1 b=2 c=3 d=12.34 e=5");
-    EXPECT_EQ(Context.Refreshes, 1);
+    EXPECT_EQ(Form.View().RefreshCount, 1);
     EXPECT_EQ(Form.ProgressBar1->value(), 0);
     EXPECT_EQ(Form.ProgressBar1->maximum(), 1);
     EXPECT_EQ(Form.pbTotal->maximum(), 1);
@@ -133,8 +134,8 @@ TEST_F(ConvertingFormTest, TheFirstPieceOfAFileChangesOnlyTheStatusBar) {
 }
 
 TEST_F(ConvertingFormTest, CutDurationThatIsNegativeOrNotANumberKeepsTheBarSound) {
-    Form.Show();
-    Context.Refreshes = 1;
+    Show();
+    PassFirstPiece();
     Context.In.CutDuration = "-15"; // an end before the start
     Deliver("a=1 b=2 c=3 d=12.34 e=5");
     EXPECT_EQ(Form.ProgressBar1->minimum(), 0);
@@ -154,7 +155,7 @@ TEST_F(ConvertingFormTest, CutDurationThatIsNegativeOrNotANumberKeepsTheBarSound
 }
 
 TEST_F(ConvertingFormTest, StatusLineAnimatesByTheCurrentBarsPosition) {
-    Form.Show();
+    Show();
     std::vector<std::string> seen;
     for (int i = 0; i < 6; ++i) {
         Form.tmrChangingTimer();
@@ -165,7 +166,7 @@ TEST_F(ConvertingFormTest, StatusLineAnimatesByTheCurrentBarsPosition) {
                         "Installing convert information  -", "Installing convert information  \\",
                         "Installing convert information  |", "Installing convert information  |"}));
     Context.In.CutDuration = "60";
-    Context.Refreshes = 1;
+    PassFirstPiece();
     for (int position : {2, 3}) {
         Deliver("a=1 b=2 c=3 d=" + std::to_string(position) + ".0 e=5");
         Form.tmrChangingTimer();
@@ -178,8 +179,8 @@ TEST_F(ConvertingFormTest, StatusLineAnimatesByTheCurrentBarsPosition) {
 
 TEST_F(ConvertingFormTest, StopAsksAndOnYesStopsTheJobAndEmptiesTheBars) {
     Context.In = TProgressInputs{1, 3, "60", "-vcodec mpeg4", ".mp4"};
-    Form.Show();
-    Context.Refreshes = 1;
+    Show();
+    PassFirstPiece();
     Deliver("a=1 b=2 c=3 d=30.00 e=5");
 
     Questions.Answers = {false};
@@ -191,7 +192,7 @@ TEST_F(ConvertingFormTest, StopAsksAndOnYesStopsTheJobAndEmptiesTheBars) {
     Questions.Answers = {true};
     Form.btnStop->click();
     EXPECT_FALSE(Form.isVisible());
-    EXPECT_EQ(Context.Calls, (std::vector<std::string>{"EnableMainWindow", "RequestStop"}));
+    EXPECT_EQ(Context.Calls, (std::vector<std::string>{"Stop"}));
     EXPECT_EQ(Form.lblPersent->text(), "Current: 1, Total: ...");
     EXPECT_EQ(Form.ProgressBar1->value(), 0);
     EXPECT_EQ(Form.pbTotal->maximum(), 0);
@@ -199,7 +200,7 @@ TEST_F(ConvertingFormTest, StopAsksAndOnYesStopsTheJobAndEmptiesTheBars) {
 }
 
 TEST_F(ConvertingFormTest, CloseAsksAndNoKeepsTheWindowOpen) {
-    Form.Show();
+    Show();
     Questions.Answers = {false, false};
     EXPECT_FALSE(Form.close());
     EXPECT_EQ(Questions.Asked.back(), "Are you sure to stop processing ?");
@@ -215,11 +216,11 @@ TEST_F(ConvertingFormTest, CloseAsksAndNoKeepsTheWindowOpen) {
     QApplication::sendEvent(&Form, &escape);
     EXPECT_EQ(Questions.Asked.size(), 3u);
     EXPECT_FALSE(Form.isVisible());
-    EXPECT_EQ(Context.Calls, (std::vector<std::string>{"EnableMainWindow", "RequestClose"}));
+    EXPECT_EQ(Context.Calls, (std::vector<std::string>{"Close"}));
 }
 
 TEST_F(ConvertingFormTest, HidingByTheJobAsksNothing) {
-    Form.Show();
+    Show();
     Form.Hide();
     EXPECT_FALSE(Form.isVisible());
     EXPECT_TRUE(Questions.Asked.empty());

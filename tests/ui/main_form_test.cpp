@@ -3,12 +3,12 @@
 
 #include "../logic/temp_folder.h"
 #include "foundation/IniFiles32.h"
+#include "platform/CodecLink.h"
 #include "platform/FakeDesktopServices.h"
 #include "settings/ConversionSettings.h"
-#include "shell/CodecLink.h"
 #include "shell/ui/MainForm.h"
-#include "shell/ui/Skin.h"
 #include "ui_fakes.h"
+#include "widgets/Skin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -229,7 +229,8 @@ TEST_F(MainFormTest, ChoosingAReadOnlyFolderWarnsAndKeepsTheOldFolder) {
     form.RzBmpButton1->click();
     EXPECT_EQ(form.edtOutputFolder->text().toStdString(), kept);
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0], std::make_pair(std::string("This is a read-only path."), 1));
+    EXPECT_EQ(Messages.Shown[0],
+              std::make_pair(std::string("This is a read-only path."), TMessageKind::Warning));
     ::chmod((Work.Path() + "readonly").c_str(), 0755);
 }
 
@@ -242,7 +243,8 @@ TEST_F(MainFormTest, ChoosingAPathThatDoesNotExistWarnsThatItIsInvalid) {
     form.RzBmpButton1->click();
     EXPECT_EQ(form.edtOutputFolder->text().toStdString(), kept);
     ASSERT_EQ(Messages.Shown.size(), 1u);
-    EXPECT_EQ(Messages.Shown[0], std::make_pair(std::string("The path is invalid."), 1));
+    EXPECT_EQ(Messages.Shown[0],
+              std::make_pair(std::string("The path is invalid."), TMessageKind::Warning));
     EXPECT_FALSE(fs::exists(Work.Path() + "gone"));
 }
 
@@ -325,7 +327,7 @@ TEST_F(MainFormTest, AnUnreadableSettingsFileIsReportedAndTheStartGoesOn) {
     TFrmMainForm& form = ShowForm();
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_NE(Messages.Shown[0].first.find("UserSettings.ini"), std::string::npos);
-    EXPECT_EQ(Messages.Shown[0].second, 0);
+    EXPECT_EQ(Messages.Shown[0].second, TMessageKind::Error);
     // The first run's state, and the rest of the start took place.
     EXPECT_FALSE(form.chkShowOutputDirectory->isChecked());
     EXPECT_EQ(form.edtOutputFolder->text().toStdString(), HomeFolder + "/Clavenor");
@@ -377,7 +379,7 @@ TEST_F(MainFormTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheProgramStil
     form.close();
     ASSERT_EQ(Messages.Shown.size(), 1u);
     EXPECT_NE(Messages.Shown[0].first.find("UserSettings.ini"), std::string::npos);
-    EXPECT_EQ(Messages.Shown[0].second, 0);
+    EXPECT_EQ(Messages.Shown[0].second, TMessageKind::Error);
     EXPECT_EQ(Log.back(), "end program");
 }
 

@@ -5,9 +5,9 @@
 #include "../logic/test_media.h"
 #include "platform/FakeDesktopServices.h"
 #include "shell/ui/ClavenorWiring.h"
-#include "shell/ui/Skin.h"
 #include "ui_fakes.h"
 #include "ui_helpers.h"
+#include "widgets/Skin.h"
 
 #include <QCheckBox>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #include "engine/AdvanceSystem.h"
-#include "engine/ui/QtEventPump.h"
 #include "platform/LinuxProcessServices.h"
+#include "widgets/QtEventPump.h"
 
 #include <QCoreApplication>
 #include <QThread>

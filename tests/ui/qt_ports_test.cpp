@@ -1,7 +1,7 @@
 // The Qt message boxes behind ShowMessageBox and the stop questions: caption, icon by kind,
 // buttons. Each box is answered from a timer while it runs.
 
-#include "shell/ui/QtPorts.h"
+#include "widgets/QtPorts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,20 +25,28 @@ struct TSeenBox {
 void AnswerNextBox(TSeenBox& seen, QMessageBox::StandardButton button) {
     QTimer::singleShot(0, [&seen, button] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (!box) {
+            // Fail, and end any box that is up so the test fails instead of hanging in it.
+            ADD_FAILURE() << "no modal message box is shown";
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* other = qobject_cast<QMessageBox*>(widget); other && other->isVisible())
+                    other->done(QMessageBox::Cancel);
+            return;
+        }
         seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
         box->button(button)->click();
     });
 }
 
 TEST(QtMessageBox, ShowsTheTextWithTheCaptionAndTheIconOfItsKind) {
-    const std::pair<int, QMessageBox::Icon> kinds[] = {{0, QMessageBox::Critical},
-                                                       {1, QMessageBox::Warning},
-                                                       {2, QMessageBox::Question},
-                                                       {3, QMessageBox::Information}};
+    const std::pair<TMessageKind, QMessageBox::Icon> kinds[] = {
+        {TMessageKind::Error, QMessageBox::Critical},
+        {TMessageKind::Warning, QMessageBox::Warning},
+        {TMessageKind::Question, QMessageBox::Question},
+        {TMessageKind::Information, QMessageBox::Information}};
     TQtMessageBox boxes;
     for (const auto& [kind, icon] : kinds) {
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(static_cast<int>(kind));
         TSeenBox seen;
         AnswerNextBox(seen, QMessageBox::Ok);
         boxes.ShowMessageBox("This is a read-only path.", kind);

@@ -1,12 +1,13 @@
 #pragma once
 // Recording and scripted fakes of the window-side ports, for the UI tests.
 
-#include "engine/JobPorts.h"
-#include "engine/ProgressWindowPorts.h"
+#include "ports/Dialogs.h"
+#include "ports/EventLoop.h"
 #include "shell/MainFormCommands.h"
-#include "shell/OutputFolder.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <deque>
 #include <optional>
 #include <string>
@@ -18,12 +19,12 @@ namespace clavenor_test {
 // Remembers every message box: its text and kind.
 class TRecordingMessageBox : public clavenor::IMessageBoxPort {
 public:
-    void ShowMessageBox(const std::string& text, int kind) override {
+    void ShowMessageBox(const std::string& text, clavenor::TMessageKind kind) override {
         Shown.emplace_back(text, kind);
         if (Log)
             Log->push_back("message: " + text);
     }
-    std::vector<std::pair<std::string, int>> Shown;
+    std::vector<std::pair<std::string, clavenor::TMessageKind>> Shown;
     std::vector<std::string>* Log = nullptr;
 };
 
@@ -65,6 +66,12 @@ public:
     void WaitUntil(const std::function<bool()>& done) override {
         while (!done())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    void Pause(int milliseconds) override {
+        ++Passes;
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     void Wake() override {}
     int Passes = 0;

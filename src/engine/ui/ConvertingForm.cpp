@@ -1,6 +1,6 @@
 #include "engine/ui/ConvertingForm.h"
 
-#include "shell/ui/Skin.h"
+#include "widgets/Skin.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -126,8 +126,12 @@ TfrmConverting::TfrmConverting(IProgressWindowContext& context, IQuestionPort& q
     Mirror();
 }
 
-void TfrmConverting::Show() {
-    show();
+void TfrmConverting::StartFile(const TProgressFile& file) {
+    CurrentFile = file;
+    ViewState.RefreshCount = 0;
+    ViewState.Current.SetPosition(0);
+    Mirror();
+    show(); // a hidden window resets itself for the file (FormShow)
     raise();
 }
 
@@ -135,27 +139,16 @@ void TfrmConverting::Hide() {
     hide();
 }
 
-void TfrmConverting::SetCurrentFilePosition(int seconds) {
-    ViewState.Current.SetPosition(seconds);
+void TfrmConverting::ShowOutput(const TProgressPiece& piece) {
+    CurrentFile = piece.File;
+    ViewState.Status = piece.Text;
+    ViewState.CurFileName = piece.File.InputPath;
     Mirror();
-}
-
-void TfrmConverting::SetStatusText(const std::string& text) {
-    ViewState.Status = text;
-    Mirror();
-}
-
-void TfrmConverting::SetCurrentFileName(const std::string& path) {
-    ViewState.CurFileName = path;
-    Mirror();
-}
-
-void TfrmConverting::RefreshProgress() {
     actRefreshProgress->trigger();
 }
 
 void TfrmConverting::FormShow() {
-    ResetOnShow(ViewState, Context.InputPath(), Context.Inputs().FilesTotal);
+    ResetOnShow(ViewState, CurrentFile.InputPath, CurrentFile.Inputs.FilesTotal);
     Mirror();
 }
 
@@ -165,7 +158,7 @@ void TfrmConverting::tmrChangingTimer() {
 }
 
 void TfrmConverting::actRefreshProgressExecute() {
-    clavenor::RefreshProgress(ViewState, Context.RefreshCount(), Context.Inputs());
+    clavenor::RefreshProgress(ViewState, CurrentFile.Inputs);
     Mirror();
 }
 
@@ -173,8 +166,7 @@ void TfrmConverting::btnStop1Click() {
     if (!Questions.AskYesNo("Are you sure you want to stop the work ? "))
         return;
     hide();
-    Context.EnableMainWindow();
-    Context.RequestStop();
+    Context.Stop();
     ResetAfterStop(ViewState);
     Mirror();
 }
@@ -204,8 +196,7 @@ void TfrmConverting::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     hide();
-    Context.EnableMainWindow();
-    Context.RequestClose();
+    Context.Close();
 }
 
 void TfrmConverting::reject() {

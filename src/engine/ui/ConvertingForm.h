@@ -12,6 +12,7 @@
 #include "engine/JobPorts.h"
 #include "engine/ProgressRefresh.h"
 #include "engine/ProgressWindowPorts.h"
+#include "ports/Dialogs.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -25,7 +26,7 @@ class QTimer;
 
 namespace clavenor {
 
-class TPictureButton;
+class TPictureButton; // widgets/Skin.h
 
 class TfrmConverting : public QDialog, public IProgressWindowPort {
     Q_OBJECT
@@ -35,12 +36,9 @@ public:
                    QWidget* owner = nullptr);
 
     // The job's view of the window.
-    void Show() override;                                   // resets first when it was hidden
-    void Hide() override;                                   // hides without asking
-    void SetCurrentFilePosition(int seconds) override;      // ProgressBar1's position
-    void SetStatusText(const std::string& text) override;   // statState
-    void SetCurrentFileName(const std::string& p) override; // lblCurFileName
-    void RefreshProgress() override;                        // runs actRefreshProgress
+    void StartFile(const TProgressFile& file) override;
+    void ShowOutput(const TProgressPiece& piece) override; // statState, lblCurFileName, refresh
+    void Hide() override;                                  // hides without asking
 
     const TProgressView& View() const { return ViewState; }
 
@@ -82,6 +80,7 @@ private:
     IProgressWindowContext& Context;
     IQuestionPort& Questions;
     TProgressView ViewState;
+    TProgressFile CurrentFile; // of the last StartFile or ShowOutput
     QLabel* StatusPanel = nullptr;
     QPointer<QWidget> Owner;
     QPixmap Background;

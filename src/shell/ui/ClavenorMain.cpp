@@ -6,7 +6,7 @@
 #include "shell/MainFormCommands.h"
 #include "shell/ui/ClavenorApplication.h"
 #include "shell/ui/ClavenorWiring.h"
-#include "shell/ui/QtPorts.h"
+#include "widgets/QtPorts.h"
 
 #include <QStyleFactory>
 

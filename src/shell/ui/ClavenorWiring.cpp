@@ -39,13 +39,12 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
             return rows;
         },
         [mainWindow] { return mainWindow->OutputFolder(); });
-    Builder = std::make_unique<TJobCommandBuilder>(*CustomProc, CommonLib);
     Rows = std::make_unique<TJobSourceRows>(list);
-    ProgressContext = std::make_unique<TJobProgressContext>(CommonLib, *MainWindow);
+    ProgressContext = std::make_unique<TJobProgressContext>(*MainWindow);
     Progress =
         std::make_unique<TfrmConverting>(*ProgressContext, Ports.Questions, MainWindow.get());
     ConversionJob = std::make_unique<TConversionJob>(
-        TJobPorts{*Builder, *Rows, *Progress, *MainWindow, Ports.MessageBox, Events, Events,
+        TJobPorts{*CustomProc, *Rows, *Progress, *MainWindow, Ports.MessageBox, Events, Events,
                   Processes, Ports.Desktop, Ports.Application, AppFunc},
         ProgramFolder);
     ProgressContext->AttachJob(*ConversionJob);

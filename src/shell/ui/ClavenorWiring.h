@@ -8,10 +8,8 @@
 #include "core/CommonLib.h"
 #include "core/CustomProc.h"
 #include "core/FileFunc.h"
-#include "core/JobCommandBuilder.h"
 #include "engine/ConversionJob.h"
 #include "engine/ui/ConvertingForm.h"
-#include "engine/ui/QtEventPump.h"
 #include "foundation/Log.h"
 #include "platform/LinuxProcessServices.h"
 #include "settings/ConversionSettings.h"
@@ -23,6 +21,7 @@
 #include "sources/SourceFilePorts.h"
 #include "sources/UserSettingsInitDir.h"
 #include "sources/ui/SourceFileWiring.h"
+#include "widgets/QtEventPump.h"
 
 #include <memory>
 #include <string>
@@ -78,7 +77,6 @@ private:
     std::unique_ptr<TFrmMainForm> MainWindow;
     std::unique_ptr<TSourceFileWiring> SourceFiles;
     std::unique_ptr<TCustomProc> CustomProc;
-    std::unique_ptr<TJobCommandBuilder> Builder;
     std::unique_ptr<TJobSourceRows> Rows;
     std::unique_ptr<TJobProgressContext> ProgressContext;
     std::unique_ptr<TfrmConverting> Progress;

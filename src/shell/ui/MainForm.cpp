@@ -2,15 +2,15 @@
 
 #include "engine/ConversionJob.h"
 #include "engine/JobPorts.h"
+#include "platform/CodecLink.h"
 #include "settings/ConversionSettings.h"
-#include "shell/CodecLink.h"
 #include "shell/ErrorText.h"
 #include "shell/MainFormCommands.h"
 #include "shell/OutputFolder.h"
 #include "shell/WorkingSet.h"
-#include "shell/ui/Skin.h"
 #include "sources/SourceFileController.h"
 #include "sources/ui/SourceFileGrid.h"
+#include "widgets/Skin.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -383,7 +383,7 @@ void TFrmMainForm::FillSettingsControls() {
     try {
         UserSettingsFile.LoadUserSettings(settings);
     } catch (const std::exception& error) {
-        Ports.MessageBox.ShowMessageBox(ErrorDisplayText(error.what()), 0);
+        Ports.MessageBox.ShowMessageBox(ErrorDisplayText(error.what()), TMessageKind::Error);
         settings = UserSettings();
         settings.ShowOutputDirectory = false;
         settings.Shutdown = false;
@@ -478,7 +478,7 @@ void TFrmMainForm::FormClose() {
     try {
         SaveUserSettings();
     } catch (const std::exception& error) {
-        Ports.MessageBox.ShowMessageBox(ErrorDisplayText(error.what()), 0);
+        Ports.MessageBox.ShowMessageBox(ErrorDisplayText(error.what()), TMessageKind::Error);
     }
     Ports.Application.EndProgram();
 }

@@ -4,7 +4,6 @@
 // libavformat probe and the controller whose commands the window's buttons and keys call.
 
 #include "platform/DesktopServices.h"
-#include "shell/ui/CodeErrorForm.h"
 #include "sources/MediaProbe.h"
 #include "sources/SourceFileController.h"
 #include "sources/SourceFileList.h"
@@ -12,6 +11,7 @@
 #include "sources/ui/OpenSourceFileDialog.h"
 #include "sources/ui/SourceFileGrid.h"
 #include "sources/ui/SourceFileGridModel.h"
+#include "widgets/CodeErrorForm.h"
 
 #include <QPointer>
 

@@ -11,9 +11,14 @@
 
 namespace clavenor {
 
+// One encoder run as the builder made it: the line in both shapes, and the record and trim
+// texts it was made from.
 struct TBuiltCommandLine {
     std::string Text;                   // exactly as logged: encoder path unquoted, paths quoted
     std::vector<std::string> Arguments; // encoder path first; empty when Text is empty
+    TConvertParameterStruct Record;     // the conversion parameter record of this build
+    std::string StartTime;              // the row's start time (hh:mm:ss), "" when none
+    std::string CutDuration;            // whole seconds as text, "" when the row has none
 };
 
 // The shapes a codec fragment can take, read from its first characters.
@@ -34,9 +39,9 @@ struct TTimeRange {
     std::string Duration;  // whole seconds, decimal
 };
 
-// Joins the parts of form from the record and the output path. Fragment words are split at
-// blanks; the input path, the output path and the start time each stay one argument.
-// Gives an empty result for TCommandForm::None and TCommandForm::Unknown.
+// Joins the parts of form from the record and the output path (Text and Arguments only). Fragment
+// words are split at blanks; the input path, the output path and the start time each stay one
+// argument. Gives an empty result for TCommandForm::None and TCommandForm::Unknown.
 TBuiltCommandLine JoinCommandLine(TCommandForm form, const TConvertParameterStruct& parameter,
                                   const TTimeRange& timeRange, const std::string& outputPath);
 

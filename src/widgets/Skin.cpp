@@ -1,4 +1,4 @@
-#include "shell/ui/Skin.h"
+#include "widgets/Skin.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // The "Error Info" dialog: a file could not be read; a link offers a codec download.
 
 #include "platform/DesktopServices.h"
-#include "sources/SourceFilePorts.h"
+#include "ports/Dialogs.h"
 
 #include <QDialog>
 #include <QLabel>

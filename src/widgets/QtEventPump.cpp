@@ -1,6 +1,7 @@
-#include "engine/ui/QtEventPump.h"
+#include "widgets/QtEventPump.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <exception>
@@ -20,6 +21,12 @@ void TQtEventPump::WaitUntil(const std::function<bool()>& done) {
     tick.start(100);
     while (!done())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TQtEventPump::Pause(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void TQtEventPump::Wake() {

@@ -1,4 +1,4 @@
-#include "shell/ui/QtPorts.h"
+#include "widgets/QtPorts.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -18,24 +18,23 @@ QString Caption() {
     return name.isEmpty() ? QString("Clavenor") : name;
 }
 
-QMessageBox::Icon IconOfKind(int kind) {
+QMessageBox::Icon IconOfKind(TMessageKind kind) {
     switch (kind) {
-    case 0:
+    case TMessageKind::Error:
         return QMessageBox::Critical;
-    case 1:
+    case TMessageKind::Warning:
         return QMessageBox::Warning;
-    case 2:
+    case TMessageKind::Question:
         return QMessageBox::Question;
-    case 3:
+    case TMessageKind::Information:
         return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
     }
+    return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-void TQtMessageBox::ShowMessageBox(const std::string& text, int kind) {
+void TQtMessageBox::ShowMessageBox(const std::string& text, TMessageKind kind) {
     QMessageBox box(IconOfKind(kind), Caption(), QString::fromStdString(text), QMessageBox::Ok);
     box.exec();
 }

@@ -1,6 +1,6 @@
-#include "shell/ui/CodeErrorForm.h"
+#include "widgets/CodeErrorForm.h"
 
-#include "shell/CodecLink.h"
+#include "platform/CodecLink.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

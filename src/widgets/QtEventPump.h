@@ -1,8 +1,8 @@
 #pragma once
-// The job's event pump and the runner's hand-off to the UI thread, over Qt's event loop.
+// The event pump and the hand-off from worker threads to the UI thread, over Qt's event loop.
 // Create it on the UI thread; it lives as long as the job.
 
-#include "engine/JobPorts.h"
+#include "ports/EventLoop.h"
 
 #include <QObject>
 #include <functional>
@@ -18,6 +18,8 @@ public:
     void ProcessPendingEvents() override;
     // Runs the event loop until done() holds; a 100 ms timer and Wake() make it test again.
     void WaitUntil(const std::function<bool()>& done) override;
+    // Runs the event loop for milliseconds ms, also when no event comes.
+    void Pause(int milliseconds) override;
     void Wake() override;
     // Blocks the calling worker thread until work has run on the UI thread.
     void RunOnUiThread(const std::function<void()>& work) override;

@@ -1,4 +1,4 @@
-#include "shell/CodecLink.h"
+#include "platform/CodecLink.h"
 
 #include "platform/DesktopServices.h"
 

@@ -1,4 +1,4 @@
-#include "engine/CommandLine.h"
+#include "core/CommandLine.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -53,7 +53,12 @@ public:
     void Text(std::string_view text) { text_ += text; }
     void Argument(std::string_view word) { arguments_.emplace_back(word); }
 
-    TBuiltCommandLine Result() && { return {std::move(text_), std::move(arguments_)}; }
+    TBuiltCommandLine Result() && {
+        TBuiltCommandLine line;
+        line.Text = std::move(text_);
+        line.Arguments = std::move(arguments_);
+        return line;
+    }
 
 private:
     std::string text_;
