@@ -111,12 +111,14 @@ void TConversionJob::RunOneFile(const std::string& sourcePath) {
 
     const bool failed =
         outcome == TRunOutcome::StartFailed || (outcome == TRunOutcome::Ended && status != 0);
-    if (failed) {
+    // Every run's outcome is logged, a success too, so the log tells what became of each
+    // file; -1 stands for an encoder that could not be started. A run that a stop kept from
+    // starting has nothing to report.
+    if (outcome == TRunOutcome::Ended || outcome == TRunOutcome::StartFailed)
         Ports.Log.WriteLog("Encoder exit code " + std::to_string(status) + ": " + sourcePath);
-        // A run the user stopped is no surprise to report at the end.
-        if (!CurrentRunStopped)
-            FailedInputs.push_back(sourcePath);
-    }
+    // A run the user stopped is no surprise to report at the end.
+    if (failed && !CurrentRunStopped)
+        FailedInputs.push_back(sourcePath);
 }
 
 bool TConversionJob::EncoderOfThisProgramRunning() const {

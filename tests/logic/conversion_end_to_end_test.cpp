@@ -119,16 +119,18 @@ TEST(ConversionEndToEnd, TwoClipsBecomeTwoPlayableFilesWithTheirLogLines) {
         EXPECT_LT(facts.Seconds, 2.9) << name << ": trimmed to 2 s";
     }
     std::vector<std::string> logged = LogMessages(program);
-    ASSERT_EQ(logged.size(), 4u);
+    ASSERT_EQ(logged.size(), 6u);
     EXPECT_EQ(logged[0], "Output directory " + output + "/");
     EXPECT_EQ(
         logged[1].rfind("parameter: " + program + "evc -y -i \"" + sources + "first clip.avi\"", 0),
         0u)
         << logged[1];
-    EXPECT_EQ(logged[2], "Output directory " + output + "/");
+    EXPECT_EQ(logged[2], "Encoder exit code 0: " + sources + "first clip.avi");
+    EXPECT_EQ(logged[3], "Output directory " + output + "/");
     EXPECT_EQ(
-        logged[3].rfind("parameter: " + program + "evc -y -i \"" + sources + "second.avi\"", 0), 0u)
-        << logged[3];
+        logged[4].rfind("parameter: " + program + "evc -y -i \"" + sources + "second.avi\"", 0), 0u)
+        << logged[4];
+    EXPECT_EQ(logged[5], "Encoder exit code 0: " + sources + "second.avi");
     EXPECT_FALSE(seen.empty());
     EXPECT_TRUE(processes.OwnDescendants().empty());
 }

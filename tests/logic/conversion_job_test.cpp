@@ -112,7 +112,9 @@ TEST_F(JobTest, CheckedRowsRunOneAfterAnotherAndTheOutputFolderIsOpened) {
     EXPECT_EQ(Job.State().FilesDone, 2);
     EXPECT_EQ(Logged(), (std::vector<std::string>{
                             "parameter: " + Folder.Path() + "evc -y -i \"/src/a.avi\"",
+                            "Encoder exit code 0: /src/a.avi",
                             "parameter: " + Folder.Path() + "evc -y -i \"/src/c d.avi\"",
+                            "Encoder exit code 0: /src/c d.avi",
                         }));
     const std::string piece = "status frame=  1 time=00:00:01.00\n";
     EXPECT_EQ(Seen, (TSeen{

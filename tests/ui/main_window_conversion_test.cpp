@@ -126,7 +126,10 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     const std::string log = ReadWholeFile(program + "log.txt");
     EXPECT_NE(log.find("|parameter: " + program + "evc"), std::string::npos) << log;
     EXPECT_NE(log.find(clip), std::string::npos) << log;
-    EXPECT_EQ(log.find("Encoder exit code"), std::string::npos) << log;
+    // The run's success is logged too, and nothing else is reported of it.
+    const std::size_t success = log.find("|Encoder exit code 0: " + clip);
+    EXPECT_NE(success, std::string::npos) << log;
+    EXPECT_EQ(log.rfind("|Encoder exit code"), success) << log;
 
     // The job's end: the output folder opened, as the ticked box asks.
     EXPECT_EQ(desktop.Opened, std::vector<std::string>{output + "/"});
