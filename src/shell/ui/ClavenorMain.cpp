@@ -23,6 +23,9 @@ int RunClavenor(TClavenorApplication& app) {
     TClavenorWiring wiring(
         ExecutableFolder(), UserHomeFolder(),
         TWiringPorts{messageBox, messageBox, folderBrowser, desktop, application, commands});
+    // Boxes, questions and the folder browser open centred on the main window.
+    messageBox.SetMainWindow(&wiring.MainForm());
+    folderBrowser.SetMainWindow(&wiring.MainForm());
     wiring.MainForm().show();
     return app.exec();
 }
