@@ -26,8 +26,14 @@ int RunClavenor(TClavenorApplication& app) {
     // Boxes, questions and the folder browser open centred on the main window.
     messageBox.SetMainWindow(&wiring.MainForm());
     folderBrowser.SetMainWindow(&wiring.MainForm());
+    // So does the general error display: the stop icon, "Clavenor", OK.
+    app.SetErrorDisplay([&messageBox](const std::string& text) {
+        messageBox.ShowMessageBox(text, TMessageKind::Error);
+    });
     wiring.MainForm().show();
-    return app.exec();
+    const int code = app.exec();
+    app.SetErrorDisplay(nullptr); // the box port ends with this function
+    return code;
 }
 
 } // namespace clavenor
