@@ -1,6 +1,7 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QEvent>
+#include <QWindow>
 
 namespace clavenor {
 
@@ -31,6 +32,41 @@ private:
     TPlacementTarget target_;
 };
 
+// Watches the widget for its first show (its platform window exists from then on) and the
+// platform window for exposes.
+class TPositionKeeper final : public QObject {
+public:
+    explicit TPositionKeeper(QWidget& window) : QObject(&window), window_(window) { Watch(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show)
+            Watch();
+        else if (handle_ && watched == handle_ && event->type() == QEvent::Expose)
+            Heal();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Watch() {
+        if (!handle_ && window_.windowHandle()) {
+            handle_ = window_.windowHandle();
+            handle_->installEventFilter(this);
+            Heal();
+        } else if (!handle_) {
+            window_.installEventFilter(this);
+        }
+    }
+    void Heal() {
+        const QPoint where = window_.geometry().topLeft();
+        if (handle_->isExposed() && handle_->position() != where)
+            handle_->setPosition(where);
+    }
+
+    QWidget& window_;
+    QPointer<QWindow> handle_;
+};
+
 } // namespace
 
 QRect VisibleScreenRect(const QWidget& window) {
@@ -53,6 +89,10 @@ void CentreOn(QWidget& window, const QWidget& target) {
 
 void CentreWhenShown(QWidget& window, TPlacementTarget target) {
     window.installEventFilter(new TCentreOnShow(window, std::move(target)));
+}
+
+void KeepPlatformPositionInStep(QWidget& window) {
+    new TPositionKeeper(window);
 }
 
 } // namespace clavenor

@@ -30,4 +30,12 @@ void CentreOn(QWidget& window, const QWidget& target);
 using TPlacementTarget = std::function<QWidget*()>;
 void CentreWhenShown(QWidget& window, TPlacementTarget target = {});
 
+// Keeps Qt's platform window of the top-level window where the widget (and the X server) has
+// it. In some starts under a reparenting window manager, a frameless window that was moved in
+// its show event is mapped at the right place while its platform window keeps (0, 0), and no
+// event ever corrects it; everything placed through mapToGlobal then lands at the top-left of
+// the screen: drop-down lists, tooltips, dialogs. Each time the window is exposed the two are
+// compared and the platform window is told the widget's position.
+void KeepPlatformPositionInStep(QWidget& window);
+
 } // namespace clavenor

@@ -64,6 +64,7 @@ TfrmConverting::TfrmConverting(IProgressWindowContext& context, IQuestionPort& q
     setWindowTitle("Converting");
     setModal(false);
     setFixedSize(kWidth, kHeight);
+    KeepPlatformPositionInStep(*this); // shaped and frameless, like the main window
     ApplySkinPalette(*this);
     // Cut to the picture's outline: its bottom-left pixel's colour is transparent.
     if (!Background.isNull()) {
