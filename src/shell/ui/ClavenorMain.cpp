@@ -7,6 +7,7 @@
 #include "shell/ui/ClavenorApplication.h"
 #include "shell/ui/ClavenorWiring.h"
 #include "widgets/QtPorts.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QStyleFactory>
 
@@ -30,6 +31,7 @@ int RunClavenor(TClavenorApplication& app) {
     app.SetErrorDisplay([&messageBox](const std::string& text) {
         messageBox.ShowMessageBox(text, TMessageKind::Error);
     });
+    KeepPlatformPositionInStep(wiring.MainForm());
     wiring.MainForm().show();
     const int code = app.exec();
     app.SetErrorDisplay(nullptr); // the box port ends with this function
