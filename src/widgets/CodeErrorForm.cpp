@@ -1,6 +1,7 @@
 #include "widgets/CodeErrorForm.h"
 
 #include "platform/CodecLink.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -56,6 +57,7 @@ TFrmCodeErrorForm::TFrmCodeErrorForm(IDesktopServices& desktop, QWidget* owner)
     setWindowTitle(QStringLiteral("Error Info"));
     setModal(true);
     setFixedSize(413, 96);
+    CentreWhenShown(*this); // on the owner's window
 
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setGeometry(8, 13, 32, 32);

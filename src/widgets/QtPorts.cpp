@@ -1,5 +1,7 @@
 #include "widgets/QtPorts.h"
 
+#include "widgets/WindowPlacement.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFileDialog>
@@ -32,23 +34,38 @@ QMessageBox::Icon IconOfKind(TMessageKind kind) {
     return QMessageBox::NoIcon;
 }
 
+// What a box centres on: the main window, else the window it belongs to.
+TPlacementTarget CentreTarget(const QPointer<QWidget>& mainWindow) {
+    return [mainWindow]() -> QWidget* {
+        return mainWindow ? mainWindow.data() : QApplication::activeWindow();
+    };
+}
+
 } // namespace
 
 void TQtMessageBox::ShowMessageBox(const std::string& text, TMessageKind kind) {
     QMessageBox box(IconOfKind(kind), Caption(), QString::fromStdString(text), QMessageBox::Ok);
+    CentreWhenShown(box, CentreTarget(mainWindow_));
     box.exec();
 }
 
 bool TQtMessageBox::AskYesNo(const std::string& question) {
     QMessageBox box(QMessageBox::Question, Caption(), QString::fromStdString(question),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    CentreWhenShown(box, CentreTarget(mainWindow_));
     return box.exec() == QMessageBox::Yes;
 }
 
 bool TQtFolderBrowser::BrowseForFolder(const std::string& prompt, std::string& folder) {
-    const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                                             QString::fromStdString(prompt),
-                                                             QString(), QFileDialog::ShowDirsOnly);
+    // getExistingDirectory with these options, but a dialog of our own, so that it can be
+    // placed.
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(prompt));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    CentreWhenShown(dialog, CentreTarget(mainWindow_));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString chosen = dialog.selectedFiles().value(0);
     if (chosen.isEmpty())
         return false;
     folder = chosen.toStdString();

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStyle>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -112,23 +113,55 @@ TEST_F(SourceGridTest, HasTheSevenColumnsWithTheirCaptionsSharingTheWidth) {
 
     QHeaderView* header = grid.header();
     EXPECT_FALSE(header->sectionsMovable());
-    const int width = grid.viewport()->width();
-    const int designTotal = 16 + 68 + 5 * 28;
-    const int design[] = {16, 68, 28, 28, 28, 28, 28};
     int sum = 0;
     for (int column = 0; column < 7; ++column) {
         EXPECT_EQ(header->sectionResizeMode(column), QHeaderView::Interactive);
-        EXPECT_NEAR(header->sectionSize(column), design[column] * width / designTotal, 2);
         sum += header->sectionSize(column);
     }
-    EXPECT_EQ(sum, width);
+    // The file name column takes what the others leave.
+    EXPECT_EQ(sum, grid.viewport()->width());
 
-    // A column the user widened keeps its share when the grid grows.
-    header->resizeSection(1, header->sectionSize(1) * 2);
-    const int nameShare = header->sectionSize(1) * 1000 / header->length();
+    // A column the user widened keeps its width when the grid grows; the name column grows.
+    const int sizeWidth = header->sectionSize(2) + 30;
+    header->resizeSection(2, sizeWidth);
+    const int nameBefore = header->sectionSize(1);
     grid.resize(800, 138);
     QApplication::processEvents();
-    EXPECT_NEAR(header->sectionSize(1) * 1000 / grid.viewport()->width(), nameShare, 5);
+    EXPECT_EQ(header->sectionSize(2), sizeWidth);
+    EXPECT_GT(header->sectionSize(1), nameBefore);
+    EXPECT_EQ(header->length(), grid.viewport()->width());
+}
+
+// At the main window's width a size over 100 MB, the widest size text, times and a long path:
+// every size and time shows whole, no caption is cut, and the path shows whole in its tooltip.
+// Narrower than the fixed columns need, the grid scrolls instead of cutting them.
+TEST_F(SourceGridTest, SizesTimesAndCaptionsAreNeverCut) {
+    const std::string longPath = "/home/user/Videos/" + std::string(120, 'f') +
+                                 "/a holiday clip with a name longer than its column.mp4";
+    list.Append({"True", longPath, "313.25 MB", "01:02:05", "00:00:00", "01:02:05", "01:02:05"});
+    list.Append({"True", "/v/b.mp4", "1023.99 MB", "00:00:01", "00:00:00", "00:00:01", "00:00:01"});
+    list.Append({"True", "/v/c.mp4", "4.5 GB", "123:45:07", "00:00:00", "123:45:07", "123:45:07"});
+    QApplication::processEvents();
+
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const QFontMetrics metrics(grid.font());
+    QHeaderView* header = grid.header();
+    for (int width : {525, 300}) {
+        SCOPED_TRACE(width);
+        grid.resize(width, 138);
+        QApplication::processEvents();
+        for (int column = 0; column < 7; ++column)
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+                << "caption cut: " << column;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 2; column < 7; ++column) {
+                const QString text = model.index(row, column).data().toString();
+                EXPECT_GE(header->sectionSize(column) - 2 * margin, metrics.horizontalAdvance(text))
+                    << text.toStdString() << " cut in column " << column;
+            }
+    }
+    EXPECT_GT(header->length(), grid.viewport()->width()); // scrolls at 300
+    EXPECT_EQ(model.index(0, 1).data(Qt::ToolTipRole).toString(), QString::fromStdString(longPath));
 }
 
 TEST_F(SourceGridTest, TheCheckBoxTogglesAtTheFirstClickAndWritesTrueOrFalse) {

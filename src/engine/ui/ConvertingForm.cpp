@@ -1,6 +1,7 @@
 #include "engine/ui/ConvertingForm.h"
 
 #include "widgets/Skin.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -63,6 +64,7 @@ TfrmConverting::TfrmConverting(IProgressWindowContext& context, IQuestionPort& q
     setWindowTitle("Converting");
     setModal(false);
     setFixedSize(kWidth, kHeight);
+    KeepPlatformPositionInStep(*this); // shaped and frameless, like the main window
     ApplySkinPalette(*this);
     // Cut to the picture's outline: its bottom-left pixel's colour is transparent.
     if (!Background.isNull()) {
@@ -181,11 +183,8 @@ void TfrmConverting::showEvent(QShowEvent* event) {
 }
 
 void TfrmConverting::CentreOnOwner() {
-    if (!Owner)
-        return;
-    // The owner's visible part: a shaped window shows only its mask.
-    const QRect visible = Owner->mask().isEmpty() ? Owner->rect() : Owner->mask().boundingRect();
-    move(Owner->mapToGlobal(visible.center()) - rect().center());
+    if (Owner)
+        CentreOn(*this, *Owner); // on the part of the owner that its mask leaves visible
 }
 
 void TfrmConverting::closeEvent(QCloseEvent* event) {

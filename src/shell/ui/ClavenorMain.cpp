@@ -7,6 +7,7 @@
 #include "shell/ui/ClavenorApplication.h"
 #include "shell/ui/ClavenorWiring.h"
 #include "widgets/QtPorts.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QStyleFactory>
 
@@ -23,8 +24,18 @@ int RunClavenor(TClavenorApplication& app) {
     TClavenorWiring wiring(
         ExecutableFolder(), UserHomeFolder(),
         TWiringPorts{messageBox, messageBox, folderBrowser, desktop, application, commands});
+    // Boxes, questions and the folder browser open centred on the main window.
+    messageBox.SetMainWindow(&wiring.MainForm());
+    folderBrowser.SetMainWindow(&wiring.MainForm());
+    // So does the general error display: the stop icon, "Clavenor", OK.
+    app.SetErrorDisplay([&messageBox](const std::string& text) {
+        messageBox.ShowMessageBox(text, TMessageKind::Error);
+    });
+    KeepPlatformPositionInStep(wiring.MainForm());
     wiring.MainForm().show();
-    return app.exec();
+    const int code = app.exec();
+    app.SetErrorDisplay(nullptr); // the box port ends with this function
+    return code;
 }
 
 } // namespace clavenor

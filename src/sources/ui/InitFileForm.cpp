@@ -1,5 +1,7 @@
 #include "sources/ui/InitFileForm.h"
 
+#include "widgets/WindowPlacement.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,10 +57,8 @@ void TFrmInitFileForm::ShowModal(const TAddFiles& addFiles) {
 
 void TFrmInitFileForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (QWidget* owner = parentWidget()) {
-        const QRect area = owner->window()->frameGeometry();
-        move(area.center() - rect().center());
-    }
+    if (QWidget* owner = parentWidget())
+        CentreOn(*this, *owner->window());
     FormShow();
 }
 

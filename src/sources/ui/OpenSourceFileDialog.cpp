@@ -1,6 +1,7 @@
 #include "sources/ui/OpenSourceFileDialog.h"
 
 #include "sources/OpenDialogFilter.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QFile>
 
@@ -27,6 +28,7 @@ TOpenSourceFileDialog::TOpenSourceFileDialog(QWidget* owner) : dialog_(new QFile
     dialog_->setSizeGripEnabled(true);
     dialog_->setNameFilters(SourceFileNameFilters());
     dialog_->selectNameFilter(dialog_->nameFilters().constFirst());
+    CentreWhenShown(*dialog_); // on the owner's window
 }
 
 TOpenSourceFileDialog::~TOpenSourceFileDialog() {

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <numeric>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace clavenor {
 
@@ -144,10 +146,11 @@ TSourceFileGrid::TSourceFileGrid(TSourceFileGridModel& model, QWidget* parent)
     columns->setStretchLastSection(false);
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setMinimumSectionSize(8);
-    const auto& design = TSourceFileGridModel::DesignWidths();
-    for (std::size_t i = 0; i < weights_.size(); ++i)
-        weights_[i] = design[i];
     connect(columns, &QHeaderView::sectionResized, this, &TSourceFileGrid::SectionResized);
+    // New rows may hold a wider text than the columns were made for (a time of 100 hours).
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, &TSourceFileGrid::ApplyColumnWidths);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &TSourceFileGrid::ApplyColumnWidths);
+    connect(&model_, &QAbstractItemModel::dataChanged, this, &TSourceFileGrid::ApplyColumnWidths);
 
     connect(&model_, &TSourceFileGridModel::listSelectionChanged, this,
             &TSourceFileGrid::ApplyListSelection);
@@ -202,33 +205,87 @@ void TSourceFileGrid::TakeViewSelection() {
     takingSelection_ = false;
 }
 
+namespace {
+
+// The texts that a column must always show whole, whatever rows it holds: the widest size
+// texts SizeToText writes below 1024 of a unit, and the time text.
+QStringList TemplateTexts(int column) {
+    switch (column) {
+    case TSourceFileGridModel::colSourceFileSize:
+        return {QStringLiteral("1023.99 KB"), QStringLiteral("1023.99 MB"),
+                QStringLiteral("1023.99 GB")};
+    case TSourceFileGridModel::colSourceFileDuration:
+    case TSourceFileGridModel::colSourceFileStartTime:
+    case TSourceFileGridModel::colSourceFileEndTime:
+    case TSourceFileGridModel::colConvertDuration:
+        return {QStringLiteral("00:00:00")};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+int TSourceFileGrid::NeededColumnWidth(int column) const {
+    // The header's own measure: caption, picture and the style's margins.
+    int needed = header()->sectionSizeHint(column);
+    if (column == TSourceFileGridModel::colSourceFileName)
+        return needed;
+    if (column == TSourceFileGridModel::colCheckStatus) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        return std::max(needed, box.width() + 2 * margin + 2);
+    }
+    // A cell's text is laid out inside a margin on either side (the style's focus frame
+    // margin + 1); one pixel more each side keeps fractional text widths from eliding it.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2;
+    const QFontMetrics metrics(font());
+    QStringList texts = TemplateTexts(column);
+    for (int row = 0; row < model_.rowCount(); ++row)
+        texts << model_.index(row, column).data(Qt::DisplayRole).toString();
+    for (const QString& text : texts)
+        needed = std::max(needed, metrics.horizontalAdvance(text) + 2 * margin);
+    return needed;
+}
+
+// Every column but the file name gets what its texts need (or what the user gave it); the
+// file name column takes the rest, never less than its caption. When even that does not fit,
+// the grid scrolls sideways rather than cut a size or a time.
 void TSourceFileGrid::ApplyColumnWidths() {
     const int available = viewport()->width();
     if (available <= 0)
         return;
-    const double total = std::accumulate(weights_.begin(), weights_.end(), 0.0);
-    if (total <= 0)
-        return;
     applyingWidths_ = true;
-    // Each column ends at its rounded share of the running total, so the rounding never
-    // piles up in one column and the columns fill the width exactly.
-    double before = 0;
-    int left = 0;
+    int others = 0;
     for (int i = 0; i < TSourceFileGridModel::ColumnCount; ++i) {
-        before += weights_[i];
-        const int right = static_cast<int>(before / total * available + 0.5);
-        header()->resizeSection(i, right - left);
-        left = right;
+        if (i == TSourceFileGridModel::colSourceFileName)
+            continue;
+        const int width = userWidths_[i] > 0 ? userWidths_[i] : NeededColumnWidth(i);
+        header()->resizeSection(i, width);
+        others += width;
     }
+    const int name = TSourceFileGridModel::colSourceFileName;
+    header()->resizeSection(name, std::max(NeededColumnWidth(name), available - others));
     applyingWidths_ = false;
 }
 
-// A column the user resized keeps its share from then on.
-void TSourceFileGrid::SectionResized(int, int, int) {
-    if (applyingWidths_)
+// A column the user resized keeps that width from then on; the file name column goes on
+// taking what the others leave.
+void TSourceFileGrid::SectionResized(int section, int, int newSize) {
+    if (applyingWidths_ || section == TSourceFileGridModel::colSourceFileName)
         return;
-    for (int i = 0; i < TSourceFileGridModel::ColumnCount; ++i)
-        weights_[i] = header()->sectionSize(i);
+    userWidths_[section] = newSize;
+    ApplyColumnWidths();
+}
+
+void TSourceFileGrid::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        ApplyColumnWidths();
 }
 
 void TSourceFileGrid::resizeEvent(QResizeEvent* event) {

@@ -1,9 +1,9 @@
 #pragma once
 // The source list grid dxTreeSourceFileInfo: a tree view over TSourceFileGridModel that
 // mirrors the list's selection and focused row, toggles the check box at the first click,
-// shares its width among the columns in proportion to their design widths, and reports keys,
-// clicks, rows dragged out and files dropped on it as signals. ConnectSourceGrid wires those
-// signals to the list's commands.
+// sizes its columns so that sizes and times are never cut (the file name column takes the rest
+// of the width), and reports keys, clicks, rows dragged out and files dropped on it as
+// signals. ConnectSourceGrid wires those signals to the list's commands.
 
 #include "sources/ui/SourceFileGridModel.h"
 
@@ -32,6 +32,11 @@ public:
     using TDragExecutor = std::function<void(QDrag&)>;
     void SetDragExecutor(TDragExecutor executor) { dragExecutor_ = std::move(executor); }
 
+    // The width, in pixels, that column needs to show its caption and every text it must hold
+    // whole: the widest size text ("1023.99 MB"), a time text ("00:00:00") and the texts of
+    // the rows it holds now. For the file name column: its caption only.
+    int NeededColumnWidth(int column) const;
+
 signals:
     // A key went down while the grid had the focus (before the grid acted on it).
     void keyDown(bool isDeleteKey);
@@ -49,6 +54,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -62,7 +68,8 @@ private:
 
     TSourceFileGridModel& model_;
     TDragExecutor dragExecutor_;
-    std::array<double, TSourceFileGridModel::ColumnCount> weights_{};
+    // Widths the user gave columns by dragging their borders; 0 where the user did not.
+    std::array<int, TSourceFileGridModel::ColumnCount> userWidths_{};
     bool applyingSelection_ = false;
     bool takingSelection_ = false;
     bool applyingWidths_ = false;

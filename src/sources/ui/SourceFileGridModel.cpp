@@ -60,11 +60,6 @@ TSourceFileGridModel::ColumnCaptions() {
     return captions;
 }
 
-const std::array<int, TSourceFileGridModel::ColumnCount>& TSourceFileGridModel::DesignWidths() {
-    static const std::array<int, ColumnCount> widths = {16, 68, 28, 28, 28, 28, 28};
-    return widths;
-}
-
 TSourceFileGridModel::TSourceFileGridModel(TSourceFileList& list, QObject* parent)
     : QAbstractTableModel(parent), list_(list) {
     list_.SetObserver(this);

@@ -33,7 +33,6 @@ public:
 
     static const std::array<const char*, ColumnCount>& ColumnNames();
     static const std::array<const char*, ColumnCount>& ColumnCaptions();
-    static const std::array<int, ColumnCount>& DesignWidths();
 
     explicit TSourceFileGridModel(TSourceFileList& list, QObject* parent = nullptr);
     ~TSourceFileGridModel() override;
