@@ -4,86 +4,20 @@
 
 #include "core/CustomProc.h"
 
-#include "temp_folder.h"
-#include "test_media.h"
+#include "support/ClipMaker.h"
+#include "support/MediaFacts.h"
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <fcntl.h>
+#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace clavenor;
 using clavenor_test::TempFolder;
 
 namespace {
-
-// Runs arguments with standard output and error into logFile; the exit code, or -1 when a
-// signal ended it.
-int RunLogged(const std::vector<std::string>& arguments, const std::string& logFile) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (log < 0)
-        return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(log, 1);
-        ::dup2(log, 2);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(log);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// What ffprobe says of a file: "format.<key>" and "<stream type>.<key>" for the first stream
-// of each type.
-std::map<std::string, std::string> ProbeFile(const std::string& path, const std::string& report) {
-    std::map<std::string, std::string> facts;
-    if (RunLogged({"ffprobe", "-v", "error", "-show_entries",
-                   "format=format_name,duration:stream=codec_type,codec_name,width,height,"
-                   "r_frame_rate,sample_rate,channels",
-                   "-of", "default=noprint_wrappers=0", path},
-                  report) != 0)
-        return facts;
-    std::istringstream in(clavenor_test::ReadWholeFile(report));
-    std::string section;
-    std::map<std::string, std::string> stream;
-    for (std::string line; std::getline(in, line);) {
-        if (line == "[FORMAT]" || line == "[STREAM]") {
-            section = line;
-            stream.clear();
-        } else if (line == "[/STREAM]") {
-            const std::string type = stream["codec_type"];
-            for (const auto& [key, value] : stream)
-                facts.emplace(type + "." + key, value);
-        } else if (std::size_t eq = line.find('='); eq != std::string::npos) {
-            if (section == "[FORMAT]")
-                facts["format." + line.substr(0, eq)] = line.substr(eq + 1);
-            else
-                stream[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-    }
-    return facts;
-}
-
-double Rate(const std::string& fraction) {
-    std::size_t slash = fraction.find('/');
-    if (slash == std::string::npos)
-        return std::atof(fraction.c_str());
-    double denominator = std::atof(fraction.c_str() + slash + 1);
-    return denominator == 0 ? 0 : std::atof(fraction.substr(0, slash).c_str()) / denominator;
-}
 
 struct TOutputKind {
     const char* Format; // ffprobe's format_name
@@ -114,10 +48,12 @@ TEST_P(BuilderThroughEvc, EveryQualityLevelGivesAPlayableFileOfItsType) {
     const std::string program = tmp.Path() + "Clavenor/";
     const std::string source = tmp.Path() + "clip.avi";
     std::filesystem::create_directories(program);
-    ASSERT_TRUE(clavenor_test::RunQuietly({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi",
-                                           "-i", "testsrc=size=160x120:rate=25:duration=2", "-f",
-                                           "lavfi", "-i", "sine=sample_rate=44100:duration=2",
-                                           "-c:v", "mpeg4", "-c:a", "pcm_s16le", source}));
+    clavenor_test::TClip clip;
+    clip.Seconds = 2;
+    clip.Size = "160x120";
+    clip.FrameRate = 25;
+    clip.SampleRate = 44100;
+    clavenor_test::MakeClip(source, clip);
 
     TCommonLib commonLib(program);
     TFileFunc fileFunc;
@@ -139,9 +75,9 @@ TEST_P(BuilderThroughEvc, EveryQualityLevelGivesAPlayableFileOfItsType) {
         arguments[0] = builtEncoder;
         const std::string output = arguments.back();
 
-        ASSERT_EQ(RunLogged(arguments, tmp.Path() + "evc.txt"), 0)
-            << clavenor_test::ReadWholeFile(tmp.Path() + "evc.txt");
-        std::map<std::string, std::string> facts = ProbeFile(output, tmp.Path() + "probe.txt");
+        std::string printed;
+        ASSERT_EQ(clavenor_test::RunProgram(arguments, &printed), 0) << printed;
+        const clavenor_test::TMediaFacts facts = clavenor_test::ProbeMedia(output);
         EXPECT_EQ(facts["format.format_name"], kind.Format);
         EXPECT_NEAR(std::atof(facts["format.duration"].c_str()), 1.0, 0.2);
         EXPECT_EQ(facts["audio.codec_name"], kind.AudioCodec);
@@ -151,10 +87,10 @@ TEST_P(BuilderThroughEvc, EveryQualityLevelGivesAPlayableFileOfItsType) {
         if (kind.Video) {
             EXPECT_EQ(facts["video.codec_name"], "mpeg4");
             EXPECT_EQ(facts["video.width"] + "x" + facts["video.height"], "320x240");
-            EXPECT_NEAR(Rate(facts["video.r_frame_rate"]),
+            EXPECT_NEAR(facts.FrameRate(),
                         std::atof(settings.SelectedText(TAdvancedOption::FrameRate).c_str()), 0.01);
         } else {
-            EXPECT_EQ(facts.count("video.codec_type"), 0u);
+            EXPECT_FALSE(facts.Has("video"));
         }
     }
 }

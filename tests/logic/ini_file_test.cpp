@@ -1,5 +1,5 @@
 #include "foundation/IniFiles32.h"
-#include "temp_folder.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cctype>
