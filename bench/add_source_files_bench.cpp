@@ -9,8 +9,8 @@
 #include "sources/SourceFileList.h"
 #include "sources/SourceListOps.h"
 
-#include "temp_folder.h"
-#include "test_media.h"
+#include "support/ClipMaker.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <chrono>

@@ -8,11 +8,11 @@
 #include "engine/AdvanceSystem.h"
 #include "engine/ConversionJob.h"
 #include "foundation/Log.h"
-#include "platform/FakeDesktopServices.h"
 #include "platform/LinuxProcessServices.h"
 #include "platform/LinuxSpawn.h"
+#include "support/FakeDesktopServices.h"
 
-#include "FakeUiLoop.h"
+#include "support/FakeUiLoop.h"
 
 #include <chrono>
 #include <cstdio>

@@ -36,8 +36,7 @@ wait_shown() {
 }
 
 echo "start-up to window shown, $runs runs (ms):"
-g++ -std=c++20 -O2 "$here/bench/startup_watch.cpp" -o "$work/startup_watch" -lX11
-mapfile -t times < <("$work/startup_watch" "$program" "$runs")
+mapfile -t times < <("$here/build/bench/startup_watch" "$program" "$runs")
 printf '  %s\n' "${times[*]}"
 printf '%s\n' "${times[@]}" | sort -n |
     awk '{a[NR]=$1} END {printf "  median %d ms, min %d ms, max %d ms\n", a[int((NR+1)/2)], a[1], a[NR]}'

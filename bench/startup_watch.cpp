@@ -1,7 +1,7 @@
 // Times the start of a program up to the moment its main window is mapped, without polling:
 // it listens for the X server's map notifications on the root window, starts the program,
 // and stops the clock when a top-level window of the class "clavenor" at least 600 pixels
-// wide appears. Built and run by bench/main-window.sh.
+// wide appears. Built with the project (build/bench/startup_watch), run by bench/main-window.sh.
 //
 // Usage: startup_watch <program> [runs]     (prints one time in ms per run)
 

@@ -6,7 +6,7 @@
 // Usage: take_screenshots <program folder> <home folder> <output folder> <picture folder>
 //                         <clip> <clip>
 
-#include "platform/FakeDesktopServices.h"
+#include "platform/DesktopServices.h"
 #include "shell/MainFormCommands.h"
 #include "shell/ui/ClavenorApplication.h"
 #include "shell/ui/ClavenorWiring.h"
@@ -27,6 +27,13 @@
 using namespace clavenor;
 
 namespace {
+
+// Nothing is opened on the screenshot display.
+class TNoDesktop : public IDesktopServices {
+public:
+    bool OpenWithDesktop(const std::string&) override { return true; }
+    bool PowerOff() override { return true; }
+};
 
 // A plain desktop behind the windows, so that the shaped outline shows.
 class TBackdrop : public QWidget {
@@ -70,7 +77,7 @@ int main(int argc, char** argv) {
     TQtMessageBox messageBox;
     TQtFolderBrowser folderBrowser;
     TQtApplicationPort application;
-    TFakeDesktopServices desktop; // nothing is opened on the screenshot display
+    TNoDesktop desktop;
     TNoMainFormCommands commands;
     TClavenorWiring wiring(
         argv[1], argv[2],

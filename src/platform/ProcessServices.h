@@ -1,6 +1,6 @@
 #pragma once
 // Child processes and the process table, as the conversion engine needs them. The Linux
-// implementation is LinuxProcessServices.h; tests may wire FakeProcessServices.h.
+// implementation is LinuxProcessServices.h; tests may wire tests/support/FakeProcessServices.h.
 //
 // Every lookup and every kill covers only this program's own descendants: another
 // program's process of the same name is never seen, waited for or killed.

@@ -1,7 +1,7 @@
 #include "engine/AdvanceSystem.h"
 
-#include "FakeUiLoop.h"
-#include "ProcessTestSupport.h"
+#include "support/FakeUiLoop.h"
+#include "support/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
 

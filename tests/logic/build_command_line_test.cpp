@@ -1,7 +1,7 @@
 #include "core/CustomProc.h"
 #include "foundation/TextHelpers.h"
 
-#include "temp_folder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

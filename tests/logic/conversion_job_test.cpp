@@ -1,11 +1,11 @@
 #include "engine/ConversionJob.h"
 
-#include "FakeUiLoop.h"
-#include "JobFakes.h"
-#include "ProcessTestSupport.h"
 #include "foundation/Log.h"
-#include "platform/FakeDesktopServices.h"
 #include "shell/JobProgressContext.h"
+#include "support/FakeDesktopServices.h"
+#include "support/FakeUiLoop.h"
+#include "support/JobFakes.h"
+#include "support/ProcessTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

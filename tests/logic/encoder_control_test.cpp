@@ -1,9 +1,9 @@
 #include "engine/EncoderControl.h"
 
-#include "FakeUiLoop.h"
-#include "ProcessTestSupport.h"
 #include "foundation/Log.h"
-#include "platform/FakeProcessServices.h"
+#include "support/FakeProcessServices.h"
+#include "support/FakeUiLoop.h"
+#include "support/ProcessTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

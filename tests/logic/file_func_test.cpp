@@ -1,6 +1,6 @@
 #include "core/FileFunc.h"
 
-#include "temp_folder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

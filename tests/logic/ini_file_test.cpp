@@ -1,5 +1,5 @@
 #include "foundation/IniFiles32.h"
-#include "temp_folder.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -365,8 +365,11 @@ TEST_F(IniFileTest, AWriteThatFailsHalfwayKeepsTheOldFileAndLeavesNoTemporaryFil
     ignore.sa_handler = SIG_IGN;
     struct sigaction previous {};
     ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
-    rlimit limit{}, small{64, 64};
+    rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    // Only the soft limit: a lowered hard limit could not be raised again without privilege,
+    // and every later test of the process would be killed by its first larger write.
+    const rlimit small{64, limit.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     try {
         ini.WriteString("S", "k", std::string(200, 'n'));

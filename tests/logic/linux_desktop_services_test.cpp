@@ -1,6 +1,6 @@
 #include "platform/LinuxDesktopServices.h"
 
-#include "ProcessTestSupport.h"
+#include "support/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/LinuxProcessServices.h"
 
-#include "ProcessTestSupport.h"
+#include "support/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "foundation/Log.h"
-#include "temp_folder.h"
-#include "test_locale.h"
+#include "support/TempFolder.h"
+#include "support/TestLocale.h"
 
 #include <cstdlib>
 #include <filesystem>

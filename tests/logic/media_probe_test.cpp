@@ -1,8 +1,8 @@
 #include "sources/MediaProbe.h"
 #include "sources/SourceListOps.h"
 
-#include "temp_folder.h"
-#include "test_media.h"
+#include "support/ClipMaker.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "sources/SourceFileController.h"
 #include "sources/UserSettingsInitDir.h"
 
-#include "source_fakes.h"
-#include "temp_folder.h"
-#include "test_media.h"
+#include "support/ClipMaker.h"
+#include "support/SourceFakes.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "sources/SourceFileList.h"
 #include "sources/SourceListOps.h"
 
-#include "source_fakes.h"
+#include "support/SourceFakes.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "foundation/TextHelpers.h"
-#include "temp_folder.h"
-#include "test_locale.h"
+#include "support/TempFolder.h"
+#include "support/TestLocale.h"
 
 #include <clocale>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "foundation/IniFiles32.h"
 #include "settings/UserSettings.h"
-#include "temp_folder.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The "Error Info" dialog.
 #include "platform/CodecLink.h"
-#include "platform/FakeDesktopServices.h"
+#include "support/FakeDesktopServices.h"
 #include "widgets/CodeErrorForm.h"
 
-#include "ui_helpers.h"
+#include "support/UiHelpers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // output, the animated status line, and its two stop commands.
 
 #include "engine/ui/ConvertingForm.h"
-#include "ui_fakes.h"
+#include "support/UiFakes.h"
 
 #include "widgets/Skin.h"
 #include <QApplication>

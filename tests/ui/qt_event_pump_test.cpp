@@ -1,48 +1,142 @@
+// The event pump over Qt's event loop: waits that end when their condition holds, also when it
+// changes on another thread without any event, and keep serving events meanwhile; pauses that
+// keep events flowing; work handed from a worker thread that runs on the UI thread.
+
 #include "engine/AdvanceSystem.h"
 #include "platform/LinuxProcessServices.h"
 #include "widgets/QtEventPump.h"
+
+#include "support/ProcessTestSupport.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 using namespace clavenor;
+using clavenor::testing::Eventually;
+
+namespace {
+
+// Keeps a test from hanging when the pump never returns. After limitMs it raises Fired() and
+// posts an empty event to the UI thread, so that a wait whose condition includes Fired()
+// returns and the test fails on it; if the test is still stuck after as long again (a pause
+// that never ends), it ends the process with a failure. A safety net, not a timing check.
+class TWatchdog {
+public:
+    explicit TWatchdog(int limitMs = 10000)
+        : Thread([this, limitMs] {
+              std::unique_lock lock(Mutex);
+              const auto limit = std::chrono::milliseconds(limitMs);
+              if (Changed.wait_for(lock, limit, [this] { return Disarmed; }))
+                  return;
+              FiredFlag = true;
+              QMetaObject::invokeMethod(
+                  QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+              if (Changed.wait_for(lock, limit, [this] { return Disarmed; }))
+                  return;
+              std::fprintf(stderr, "watchdog: the event pump did not return; test failed\n");
+              std::fflush(stderr);
+              std::_Exit(1);
+          }) {}
+    ~TWatchdog() {
+        {
+            std::lock_guard lock(Mutex);
+            Disarmed = true;
+        }
+        Changed.notify_all();
+        Thread.join();
+    }
+    TWatchdog(const TWatchdog&) = delete;
+    TWatchdog& operator=(const TWatchdog&) = delete;
+
+    bool Fired() const { return FiredFlag; }
+
+private:
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Disarmed = false;
+    std::atomic<bool> FiredFlag{false};
+    std::thread Thread; // last: starts once the members above exist
+};
 
 TEST(QtEventPump, WaitEndsOnAWakeFromAnotherThreadAndServesEventsMeanwhile) {
     TQtEventPump pump;
-    std::atomic<bool> flag{false};
+    TWatchdog watchdog;
+    std::atomic<bool> served{false};
+    std::atomic<bool> done{false};
+    bool testedElsewhere = false;
     bool timerRan = false;
     QTimer::singleShot(0, [&] { timerRan = true; });
+    QThread* uiThread = QThread::currentThread();
     std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        flag = true;
+        // An event from this thread; the condition comes true only once the UI thread has
+        // handled it, that is while it waits.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { served = true; }, Qt::QueuedConnection);
+        Eventually([&] { return served.load(); });
+        done = true;
         pump.Wake();
     });
-    pump.WaitUntil([&] { return flag.load(); });
+    pump.WaitUntil([&] {
+        testedElsewhere = testedElsewhere || QThread::currentThread() != uiThread;
+        return done.load() || watchdog.Fired();
+    });
     worker.join();
+    EXPECT_FALSE(watchdog.Fired()) << "the wait did not end when its condition came true";
+    EXPECT_TRUE(served) << "the wait did not serve events";
     EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(done) << "the wait ended before its condition held";
+    EXPECT_FALSE(testedElsewhere);
 }
 
 TEST(QtEventPump, WaitNoticesAConditionThatChangesWithoutAnyEvent) {
     TQtEventPump pump;
+    TWatchdog watchdog;
+    std::atomic<bool> waiting{false};
     std::atomic<bool> flag{false};
     std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        flag = true; // no Wake: the periodic test must find it
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { waiting = true; }, Qt::QueuedConnection);
+        Eventually([&] { return waiting.load(); });
+        flag = true; // no Wake and no event: the wait's own periodic test must find it
     });
-    pump.WaitUntil([&] { return flag.load(); });
+    pump.WaitUntil([&] { return flag.load() || watchdog.Fired(); });
     worker.join();
-    EXPECT_TRUE(flag.load());
+    EXPECT_FALSE(watchdog.Fired()) << "the wait slept on although its condition held";
+    EXPECT_TRUE(waiting);
+}
+
+TEST(QtEventPump, PauseKeepsEventsFlowingAndReturns) {
+    TQtEventPump pump;
+    TWatchdog watchdog;
+    bool pendingRan = false;
+    bool dueRan = false;
+    std::atomic<bool> fromWorker{false};
+    QTimer::singleShot(0, [&] { pendingRan = true; });
+    QTimer::singleShot(20, [&] { dueRan = true; }); // falls due before the pause ends
+    std::thread worker([&] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { fromWorker = true; }, Qt::QueuedConnection);
+    });
+    worker.join();
+    pump.Pause(300);
+    EXPECT_TRUE(pendingRan);
+    EXPECT_TRUE(dueRan);
+    EXPECT_TRUE(fromWorker);
+    EXPECT_FALSE(watchdog.Fired());
 }
 
 TEST(QtEventPump, WorkFromAWorkerRunsOnTheUiThreadAndErrorsStayThere) {
     TQtEventPump pump;
+    TWatchdog watchdog;
     std::string reported;
     pump.OnError = [&](const std::string& message) { reported = message; };
     QThread* uiThread = QThread::currentThread();
@@ -54,37 +148,35 @@ TEST(QtEventPump, WorkFromAWorkerRunsOnTheUiThreadAndErrorsStayThere) {
         done = true;
         pump.Wake();
     });
-    pump.WaitUntil([&] { return done.load(); });
+    pump.WaitUntil([&] { return done.load() || watchdog.Fired(); });
     worker.join();
+    EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(ranOn, uiThread);
     EXPECT_EQ(reported, "refresh failed");
 }
 
 TEST(QtEventPump, RunnerPiecesAreHandledOnTheUiThread) {
-    char pattern[] = "/tmp/clavenor-pump-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern));
-    const std::string folder = std::string(pattern) + "/";
-    {
-        std::ofstream script(folder + "evc");
-        script << "#!/bin/sh\necho 'frame=1 time=1.00'\n";
-    }
-    std::filesystem::permissions(folder + "evc", std::filesystem::perms::owner_all);
+    clavenor::testing::TTempFolder folder;
+    clavenor::testing::WriteScript(folder.Path() + "evc", "echo 'frame=1 time=1.00'\n");
 
     TQtEventPump pump;
+    TWatchdog watchdog;
     TLinuxProcessServices processes;
     std::vector<std::string> pieces;
     QThread* uiThread = QThread::currentThread();
     bool onUiThread = true;
     TAdvanceSystem runner(
-        {folder + "evc"}, folder,
+        {folder.Path() + "evc"}, folder.Path(),
         [&](const std::string& piece) {
             pieces.push_back(piece);
             onUiThread = onUiThread && QThread::currentThread() == uiThread;
         },
         processes, pump, [&] { pump.Wake(); });
     runner.Start();
-    pump.WaitUntil([&] { return runner.Finished(); });
+    pump.WaitUntil([&] { return runner.Finished() || watchdog.Fired(); });
+    EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(pieces, (std::vector<std::string>{"frame=1 time=1.00\n"}));
     EXPECT_TRUE(onUiThread);
-    std::filesystem::remove_all(folder);
 }
+
+} // namespace

@@ -2,10 +2,10 @@
 #include "sources/SourceFileController.h"
 #include "sources/ui/SourceFileGrid.h"
 
-#include "../logic/source_fakes.h"
-#include "../logic/temp_folder.h"
-#include "../logic/test_media.h"
-#include "ui_helpers.h"
+#include "support/ClipMaker.h"
+#include "support/SourceFakes.h"
+#include "support/TempFolder.h"
+#include "support/UiHelpers.h"
 
 #include <QDrag>
 #include <QDropEvent>

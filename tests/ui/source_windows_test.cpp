@@ -2,9 +2,9 @@
 #include "sources/ui/InitFileForm.h"
 #include "sources/ui/OpenSourceFileDialog.h"
 
-#include "../logic/source_fakes.h"
-#include "../logic/temp_folder.h"
-#include "ui_helpers.h"
+#include "support/SourceFakes.h"
+#include "support/TempFolder.h"
+#include "support/UiHelpers.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,11 +1,11 @@
 // The source list as the main window gets it from one wiring object.
-#include "platform/FakeDesktopServices.h"
 #include "sources/ui/SourceFileWiring.h"
+#include "support/FakeDesktopServices.h"
 
-#include "../logic/source_fakes.h"
-#include "../logic/temp_folder.h"
-#include "../logic/test_media.h"
-#include "ui_helpers.h"
+#include "support/ClipMaker.h"
+#include "support/SourceFakes.h"
+#include "support/TempFolder.h"
+#include "support/UiHelpers.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -5,7 +5,7 @@
 #include "platform/LinuxProcessServices.h"
 #include "platform/LinuxSpawn.h"
 
-#include "temp_folder.h"
+#include "support/TempFolder.h"
 
 #include <chrono>
 #include <csignal>

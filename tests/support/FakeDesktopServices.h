@@ -1,5 +1,6 @@
 #pragma once
-// Test double of IDesktopServices: records what was opened and each power-off request.
+// Test double of IDesktopServices: records what was opened and each power-off request, and
+// answers with Succeeds (false: as when xdg-open or systemctl cannot be started).
 
 #include "platform/DesktopServices.h"
 
@@ -11,13 +12,14 @@ class TFakeDesktopServices : public IDesktopServices {
 public:
     bool OpenWithDesktop(const std::string& target) override {
         Opened.push_back(target);
-        return true;
+        return Succeeds;
     }
     bool PowerOff() override {
         ++PowerOffRequests;
-        return true;
+        return Succeeds;
     }
 
+    bool Succeeds = true;
     std::vector<std::string> Opened;
     int PowerOffRequests = 0;
 };

@@ -4,55 +4,28 @@
 #include "core/JobCommandBuilder.h"
 #include "engine/ConversionJob.h"
 
-#include "FakeUiLoop.h"
-#include "JobFakes.h"
-#include "ProcessTestSupport.h"
-#include "platform/FakeDesktopServices.h"
+#include "support/ClipMaker.h"
+#include "support/FakeDesktopServices.h"
+#include "support/FakeUiLoop.h"
+#include "support/JobFakes.h"
+#include "support/MediaFacts.h"
+#include "support/ProcessTestSupport.h"
 
 #include <gtest/gtest.h>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 using namespace clavenor;
 using namespace clavenor::testing;
 
 namespace {
 
-// A clip of testsrc video and a sine tone, made by ffmpeg.
+// Test pattern with a tone, small and quick to convert.
 void MakeClip(const std::string& path, int seconds) {
-    std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=160x120:rate=10:duration=" +
-                          std::to_string(seconds) +
-                          " -f lavfi -i sine=sample_rate=8000:duration=" + std::to_string(seconds) +
-                          " -c:v mpeg4 -q:v 31 -c:a pcm_s16le '" + path + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-struct TMediaFacts {
-    bool Opened = false;
-    bool HasVideo = false;
-    bool HasAudio = false;
-    double Seconds = 0;
-};
-
-TMediaFacts Probe(const std::string& path) {
-    TMediaFacts facts;
-    AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) != 0)
-        return facts;
-    if (avformat_find_stream_info(context, nullptr) >= 0) {
-        facts.Opened = true;
-        for (unsigned i = 0; i < context->nb_streams; ++i) {
-            AVMediaType type = context->streams[i]->codecpar->codec_type;
-            facts.HasVideo = facts.HasVideo || type == AVMEDIA_TYPE_VIDEO;
-            facts.HasAudio = facts.HasAudio || type == AVMEDIA_TYPE_AUDIO;
-        }
-        if (context->duration > 0)
-            facts.Seconds = static_cast<double>(context->duration) / AV_TIME_BASE;
-    }
-    avformat_close_input(&context);
-    return facts;
+    clavenor_test::TClip clip;
+    clip.Seconds = seconds;
+    clip.Size = "160x120";
+    clip.SampleRate = 8000;
+    clip.VideoQuality = 31;
+    clavenor_test::MakeClip(path, clip);
 }
 
 } // namespace
@@ -111,12 +84,12 @@ TEST(ConversionEndToEnd, TwoClipsBecomeTwoPlayableFilesWithTheirLogLines) {
     job.RunConversionJob();
 
     for (const char* name : {"first clip.mp4", "second.mp4"}) {
-        TMediaFacts facts = Probe(output + "/" + name);
-        EXPECT_TRUE(facts.Opened) << name;
-        EXPECT_TRUE(facts.HasVideo) << name;
-        EXPECT_TRUE(facts.HasAudio) << name;
-        EXPECT_GT(facts.Seconds, 1.0) << name;
-        EXPECT_LT(facts.Seconds, 2.9) << name << ": trimmed to 2 s";
+        const clavenor_test::TMediaFacts facts = clavenor_test::ProbeMedia(output + "/" + name);
+        EXPECT_TRUE(facts.Opened()) << name;
+        EXPECT_TRUE(facts.Has("video")) << name;
+        EXPECT_TRUE(facts.Has("audio")) << name;
+        EXPECT_GT(facts.Seconds(), 1.0) << name;
+        EXPECT_LT(facts.Seconds(), 2.9) << name << ": trimmed to 2 s";
     }
     std::vector<std::string> logged = LogMessages(program);
     ASSERT_EQ(logged.size(), 6u);

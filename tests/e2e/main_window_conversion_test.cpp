@@ -1,12 +1,13 @@
 // End to end through the real main window: a generated clip dropped on the window, Convert
 // clicked, the real evc and ffmpeg converting it, the progress window following the job.
 
-#include "../logic/temp_folder.h"
-#include "../logic/test_media.h"
-#include "platform/FakeDesktopServices.h"
 #include "shell/ui/ClavenorWiring.h"
-#include "ui_fakes.h"
-#include "ui_helpers.h"
+#include "support/ClipMaker.h"
+#include "support/FakeDesktopServices.h"
+#include "support/MediaFacts.h"
+#include "support/TempFolder.h"
+#include "support/UiFakes.h"
+#include "support/UiHelpers.h"
 #include "widgets/Skin.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QUrl>
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,26 +28,6 @@ using namespace clavenor;
 using namespace clavenor_test;
 
 namespace {
-
-// ffprobe's findings about a media file, one "key=value" per line.
-std::string Probe(const std::string& path) {
-    const std::string command = "ffprobe -v error -show_entries format=format_name,duration "
-                                "-show_entries stream=codec_type -of default=nw=1 '" +
-                                path + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-double DurationOf(const std::string& probe) {
-    const auto at = probe.find("duration=");
-    return at == std::string::npos ? -1 : std::stod(probe.substr(at + 9));
-}
 
 void DropOn(QWidget& window, const std::string& path) {
     QMimeData data;
@@ -118,10 +98,10 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
 
     const std::string converted = output + "/holiday clip.mp4";
     ASSERT_TRUE(fs::exists(converted));
-    const std::string probe = Probe(converted);
-    EXPECT_NE(probe.find("codec_type=video"), std::string::npos) << probe;
-    EXPECT_NE(probe.find("format_name=mov,mp4"), std::string::npos) << probe;
-    EXPECT_NEAR(DurationOf(probe), 3.0, 0.5) << probe;
+    const TMediaFacts facts = ProbeMedia(converted);
+    EXPECT_TRUE(facts.Has("video"));
+    EXPECT_EQ(facts["format.format_name"].rfind("mov,mp4", 0), 0u) << facts["format.format_name"];
+    EXPECT_NEAR(facts.Seconds(), 3.0, 0.5);
 
     const std::string log = ReadWholeFile(program + "log.txt");
     EXPECT_NE(log.find("|parameter: " + program + "evc"), std::string::npos) << log;
