@@ -44,8 +44,8 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
     Progress =
         std::make_unique<TfrmConverting>(*ProgressContext, Ports.Questions, MainWindow.get());
     ConversionJob = std::make_unique<TConversionJob>(
-        TJobPorts{*CustomProc, *Rows, *Progress, *MainWindow, Ports.MessageBox, Events, Events,
-                  Processes, Ports.Desktop, Ports.Application, AppFunc},
+        TJobPorts{*CustomProc, *Rows, *Progress, *MainWindow, *MainWindow, Ports.MessageBox, Events,
+                  Events, Processes, Ports.Desktop, Ports.Application, AppFunc},
         ProgramFolder);
     ProgressContext->AttachJob(*ConversionJob);
     MainWindow->AttachSourceList(SourceFiles->Grid(), SourceFiles->Controller());

@@ -686,12 +686,8 @@ void TFrmMainForm::SetEnabled(bool enabled) {
     setEnabled(enabled);
 }
 
-bool TFrmMainForm::ShowOutputDirectoryChecked() const {
-    return chkShowOutputDirectory->isChecked();
-}
-
-bool TFrmMainForm::ShutdownChecked() const {
-    return chkShutdown->isChecked();
+TPostJobSwitches TFrmMainForm::PostJobSwitches() const {
+    return {chkShowOutputDirectory->isChecked(), chkShutdown->isChecked()};
 }
 
 void TFrmMainForm::btnSelectOutputFolderClick() {

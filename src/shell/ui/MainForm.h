@@ -42,7 +42,7 @@ struct TMainFormPorts {
     IMainFormCommands& Commands;   // help, about, links, Options dialog, preview
 };
 
-class TFrmMainForm : public QWidget, public IMainWindowPort {
+class TFrmMainForm : public QWidget, public IMainWindowPort, public IPostJobSwitches {
     Q_OBJECT
 public:
     // programFolder ends in "/"; homeFolder gives the first run's output folder. The
@@ -116,10 +116,9 @@ public:
     // The conversion job that Convert starts.
     void AttachConversionJob(TConversionJob& job);
 
-    // The job's view of the window (IMainWindowPort).
+    // The job's view of the window (IMainWindowPort) and of its two check boxes.
     void SetEnabled(bool enabled) override;
-    bool ShowOutputDirectoryChecked() const override;
-    bool ShutdownChecked() const override;
+    TPostJobSwitches PostJobSwitches() const override;
 
     // --- operations ---
     // Fills the settings selectors and loads the user settings into the output folder field
