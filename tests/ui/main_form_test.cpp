@@ -5,7 +5,10 @@
 #include "foundation/IniFiles32.h"
 #include "platform/CodecLink.h"
 #include "platform/FakeDesktopServices.h"
+#include "platform/FakeProcessServices.h"
 #include "settings/ConversionSettings.h"
+#include "shell/MainWindowModel.h"
+#include "shell/UpdateCommand.h"
 #include "shell/ui/MainForm.h"
 #include "ui_fakes.h"
 #include "widgets/Skin.h"
@@ -40,9 +43,14 @@ protected:
         Application.Log = &Log;
     }
 
+    // A window with its own model, as each start of the program has.
     TFrmMainForm& MakeForm() {
+        Form.reset();
+        UserSettings = std::make_unique<TUserSettingsFile>(Program.Path(), HomeFolder);
+        Model = std::make_unique<TMainWindowModel>(*UserSettings, Messages);
+        Update = std::make_unique<TUpdateCommand>(Program.Path(), Processes);
         Form = std::make_unique<TFrmMainForm>(
-            Program.Path(), HomeFolder, Settings,
+            *Model, Settings, *Update,
             TMainFormPorts{Messages, Browser, Desktop, Events, Application, Commands});
         return *Form;
     }
@@ -68,6 +76,10 @@ protected:
     TQtPendingEvents Events;
     TRecordingApplication Application;
     TRecordingCommands Commands;
+    TFakeProcessServices Processes;
+    std::unique_ptr<TUserSettingsFile> UserSettings;
+    std::unique_ptr<TMainWindowModel> Model;
+    std::unique_ptr<TUpdateCommand> Update;
     std::unique_ptr<TFrmMainForm> Form;
 };
 
@@ -355,6 +367,22 @@ TEST_F(MainFormTest, ClosingReleasesThePreviewSavesTheSettingsAndThenEndsTheProg
     EXPECT_TRUE(again.chkShowOutputDirectory->isChecked());
     EXPECT_FALSE(again.chkShutdown->isChecked());
     EXPECT_EQ(again.edtOutputFolder->text(), "/media/player/Videos");
+}
+
+TEST_F(MainFormTest, TheControlsMirrorTheModelBothWaysAndTheJobReadsTheModel) {
+    TFrmMainForm& form = ShowForm();
+    Model->SetShutdown(true);
+    Model->SetShowOutputDirectory(false);
+    EXPECT_TRUE(form.chkShutdown->isChecked());
+    EXPECT_FALSE(form.chkShowOutputDirectory->isChecked());
+    form.chkShowOutputDirectory->click();
+    form.chkShutdown->click();
+    EXPECT_TRUE(Model->ShowOutputDirectory());
+    EXPECT_FALSE(Model->Shutdown());
+    EXPECT_TRUE(Model->PostJobSwitches().ShowOutputDirectory);
+    EXPECT_FALSE(Model->PostJobSwitches().Shutdown);
+    form.edtOutputFolder->setText("/srv/typed");
+    EXPECT_EQ(Model->OutputFolder(), "/srv/typed");
 }
 
 // A folder name that is not valid UTF-8 (Latin-1 "é" here) is the user's folder all the same:
