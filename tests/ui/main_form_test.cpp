@@ -576,7 +576,7 @@ TEST_F(MainFormTest, TimersRunAsDesigned) {
     TFrmMainForm& form = MakeForm();
     EXPECT_TRUE(form.tmrClearMemory->isActive());
     EXPECT_EQ(form.tmrClearMemory->interval(), 1000);
-    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    EXPECT_FALSE(form.tmrPaintSP->isActive()); // nothing moves yet: the window sleeps
     EXPECT_EQ(form.tmrPaintSP->interval(), 10);
     EXPECT_FALSE(form.tmrAutoUpdate->isActive());
     EXPECT_EQ(form.tmrAutoUpdate->interval(), 10000);
@@ -612,6 +612,39 @@ TEST_F(MainFormTest, PaintTickDrawsATrimHandleAtANewPlaceAndLeavesStillOnesAlone
     form.tmrPaintSPTimer();
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.Paints, 1);
+}
+
+// tmrPaintSP runs while a handle is held and while the bar changes size, and stands still
+// once the handles do, so an idle window is not woken up every 10 ms.
+TEST_F(MainFormTest, PaintTimerRunsOnlyWhileAHandleIsHeldOrTheBarIsResized) {
+    TFrmMainForm& form = ShowForm();
+    // The bar's first layout is a resize: the handles are drawn, a quiet tick stops the timer.
+    form.tmrPaintSPTimer();
+    form.tmrPaintSPTimer();
+    ASSERT_FALSE(form.tmrPaintSP->isActive());
+
+    const QPoint inside = form.Splitter2->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, inside, form.Splitter2->mapToGlobal(inside),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Splitter2, &press);
+    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    form.tmrPaintSPTimer(); // a held handle keeps the timer running, moved or not
+    form.tmrPaintSPTimer();
+    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, form.Splitter2->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Splitter2, &release);
+    form.tmrPaintSPTimer();
+    EXPECT_FALSE(form.tmrPaintSP->isActive());
+
+    // A resize ticks until a tick finds the handles where they were drawn.
+    form.Panel1->resize(form.Panel1->width() + 20, form.Panel1->height());
+    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    form.Splitter2->move(form.Splitter2->pos() + QPoint(20, 0));
+    form.tmrPaintSPTimer(); // the handle moved: drawn at its new place, still ticking
+    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    form.tmrPaintSPTimer(); // nothing moved
+    EXPECT_FALSE(form.tmrPaintSP->isActive());
 }
 
 TEST_F(MainFormTest, MinimiseButtonMinimises) {

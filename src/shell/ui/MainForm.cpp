@@ -77,11 +77,11 @@ void TFrmMainForm::StartTimers() {
     connect(tmrClearMemory, &QTimer::timeout, this, [this] { tmrClearMemoryTimer(); });
     tmrClearMemory->start();
 
+    // Runs only while a trim handle is held or the trim bar is resized (TrimBarEvent).
     tmrPaintSP = new QTimer(this);
     tmrPaintSP->setObjectName("tmrPaintSP");
     tmrPaintSP->setInterval(10);
     connect(tmrPaintSP, &QTimer::timeout, this, [this] { tmrPaintSPTimer(); });
-    tmrPaintSP->start();
 
     // Kept for the layout of the window's parts; nothing switches it on.
     tmrAutoUpdate = new QTimer(this);
@@ -235,14 +235,18 @@ void TFrmMainForm::tmrClearMemoryTimer() {
 
 void TFrmMainForm::tmrPaintSPTimer() {
     // Qt redraws an exposed handle by itself; the tick only has to draw a handle at a new
-    // place, so still handles cost nothing while the window idles.
+    // place.
     QLabel* handles[] = {Splitter1, Splitter2};
+    bool moved = false;
     for (int i = 0; i < 2; ++i) {
         if (handles[i]->geometry() != HandleDrawnAt[i]) {
             HandleDrawnAt[i] = handles[i]->geometry();
             handles[i]->update();
+            moved = true;
         }
     }
+    if (!PaintTicks.AfterTick(moved))
+        tmrPaintSP->stop();
 }
 
 // --- commands ---

@@ -8,6 +8,7 @@
 // TMainWindowModel.
 
 #include "engine/JobPorts.h"
+#include "shell/MainWindowLayout.h"
 #include "shell/Shortcuts.h"
 
 #include <QPixmap>
@@ -183,11 +184,13 @@ private:
     void CutWindowRegion();
     void MirrorSettings();
     void MirrorModel();
+    bool TrimBarEvent(QObject* watched, QEvent* event);
 
     TMainWindowModel& Model;
     ConversionSettings& Settings;
     TUpdateCommand& Update;
     TMainFormPorts Ports;
+    TTrimPaintTicks PaintTicks;
     QPixmap Background;
     bool Shown = false;
     bool RegionMade = false;

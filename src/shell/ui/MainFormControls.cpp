@@ -3,6 +3,7 @@
 // Places are design pixels of the 692 x 456 client area.
 
 #include "shell/MainFormCommands.h"
+#include "shell/MainWindowLayout.h"
 #include "shell/MainWindowModel.h"
 #include "shell/ui/MainForm.h"
 #include "widgets/Skin.h"
@@ -138,6 +139,7 @@ void TFrmMainForm::BuildTrimBar() {
     Panel1->setObjectName("Panel1");
     Panel1->setGeometry(22, 234, 260, 19);
     FillWithBackground(*Panel1, SkinBackgroundColour());
+    Panel1->installEventFilter(this); // a resize moves the handles
     Panel2 = PictureLabel(Panel1, "Panel2", "trim_outside", QRect(0, 0, 1, 19));
     Splitter1 = new QLabel(Panel1);
     Splitter1->setObjectName("Splitter1");
@@ -150,6 +152,7 @@ void TFrmMainForm::BuildTrimBar() {
     for (QLabel* handle : {Splitter1, Splitter2}) {
         handle->setAlignment(Qt::AlignCenter);
         handle->setCursor(Qt::PointingHandCursor);
+        handle->installEventFilter(this); // a held handle moves
     }
 }
 

@@ -1,5 +1,6 @@
 // The main window's input: the key preview with its shortcut table, the window drag by the
-// title and the background, and the clicks on the labels.
+// title and the background, the clicks on the labels, and what starts the trim handles'
+// repaint timer.
 
 #include "shell/ui/MainForm.h"
 
@@ -43,6 +44,8 @@ TShortcutAction TFrmMainForm::FormKeyDown(const TShortcutKey& key) {
 }
 
 bool TFrmMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (TrimBarEvent(watched, event))
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Key preview: only at the key's first receiver, the focused control of this window
@@ -99,6 +102,22 @@ bool TFrmMainForm::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A held trim handle or a resized trim bar starts tmrPaintSP; the ticks stop it again.
+bool TFrmMainForm::TrimBarEvent(QObject* watched, QEvent* event) {
+    const bool handle = watched == Splitter1 || watched == Splitter2;
+    if (handle && event->type() == QEvent::MouseButtonPress)
+        PaintTicks.HandlePressed();
+    else if (handle && event->type() == QEvent::MouseButtonRelease)
+        PaintTicks.HandleReleased();
+    else if (watched == Panel1 && event->type() == QEvent::Resize)
+        PaintTicks.BarResized();
+    else
+        return false;
+    if (PaintTicks.Wanted() && !tmrPaintSP->isActive())
+        tmrPaintSP->start();
+    return true;
 }
 
 void TFrmMainForm::StartWindowDrag(const QPointF& globalPosition) {
