@@ -1,8 +1,26 @@
 #pragma once
-// What the main window decides about its own pictures, without a widget: when the trim
-// handles' repaint timer runs.
+// What the main window decides about its own pictures and texts, without a widget: where a
+// label in front of its box goes, when a text needs its whole self in a tooltip, and when
+// the trim handles' repaint timer runs. Sizes are pixels.
 
 namespace clavenor {
+
+// The left edge of a label that stands in front of a box at boxLeft: its design place when
+// the text ends at least gap pixels before the box; otherwise moved left until it does,
+// but never further left than leftLimit (a longer text then runs up to the box, still
+// whole).
+int LabelLeft(int designLeft, int textWidth, int boxLeft, int gap, int leftLimit);
+
+// Whether a label of textWidth can stand whole in front of its box (see LabelLeft); when it
+// cannot, the window draws it a size smaller.
+inline bool LabelFits(int textWidth, int boxLeft, int gap, int leftLimit) {
+    return leftLimit + textWidth + gap <= boxLeft;
+}
+
+// A text of textWidth shown in shownWidth is cut: the tooltip shows it whole.
+inline bool TextIsCut(int textWidth, int shownWidth) {
+    return textWidth > shownWidth;
+}
 
 // tmrPaintSP only has work while a trim handle is held or the trim bar changes size: then
 // the handles move and must be drawn at their new places. Otherwise the timer stands still,

@@ -1,4 +1,4 @@
-// When the main window's trim handles' repaint timer runs.
+// What the main window decides about its labels, tooltips and the trim handles' timer.
 
 #include "shell/MainWindowLayout.h"
 
@@ -7,6 +7,29 @@
 using namespace clavenor;
 
 namespace {
+
+TEST(MainWindowLayout, ALabelMovesLeftOnlyAsFarAsItMustAndNeverPastItsLimit) {
+    struct Case {
+        int DesignLeft, TextWidth, BoxLeft, Gap, Limit, Expected;
+    };
+    const Case cases[] = {
+        {298, 60, 368, 5, 284, 298},  // ends at 358: room to spare
+        {298, 65, 368, 5, 284, 298},  // ends exactly gap before the box
+        {288, 80, 368, 5, 284, 284},  // would touch: moved left to the limit
+        {288, 76, 368, 5, 284, 287},  // moved by one pixel
+        {288, 120, 368, 5, 284, 284}, // too long for the room: the limit, text still whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.TextWidth);
+        EXPECT_EQ(LabelLeft(c.DesignLeft, c.TextWidth, c.BoxLeft, c.Gap, c.Limit), c.Expected);
+    }
+}
+
+TEST(MainWindowLayout, ATextIsCutOnlyWhenItIsWiderThanItsPlace) {
+    EXPECT_FALSE(TextIsCut(100, 100));
+    EXPECT_FALSE(TextIsCut(0, 0));
+    EXPECT_TRUE(TextIsCut(101, 100));
+}
 
 TEST(MainWindowLayout, PaintTicksRunOnlyWhileAHandleIsHeldOrTheBarResizes) {
     struct Step {

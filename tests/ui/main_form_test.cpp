@@ -385,6 +385,19 @@ TEST_F(MainFormTest, TheControlsMirrorTheModelBothWaysAndTheJobReadsTheModel) {
     EXPECT_EQ(Model->OutputFolder(), "/srv/typed");
 }
 
+// A folder too long for the field shows from its beginning, and whole in the tooltip.
+TEST_F(MainFormTest, ALongOutputFolderShowsItsBeginningAndItsWholeTextInTheTooltip) {
+    TFrmMainForm& form = ShowForm();
+    const std::string longFolder =
+        "/media/someone/Portable Player/Videos/Converted this year/Holidays by the sea/out";
+    Model->SetOutputFolder(longFolder);
+    EXPECT_EQ(form.edtOutputFolder->text().toStdString(), longFolder);
+    EXPECT_EQ(form.edtOutputFolder->cursorPosition(), 0);
+    EXPECT_EQ(form.edtOutputFolder->toolTip().toStdString(), longFolder);
+    Model->SetOutputFolder("/srv/out");
+    EXPECT_TRUE(form.edtOutputFolder->toolTip().isEmpty()); // whole in the field
+}
+
 // A folder name that is not valid UTF-8 (Latin-1 "é" here) is the user's folder all the same:
 // keeping the field's text open to the user must not turn it into another name on the way.
 TEST_F(MainFormTest, AnOutputFolderThatIsNotUtf8KeepsItsBytes) {
@@ -552,9 +565,20 @@ TEST_F(MainFormTest, LayoutPlacesEveryControlWithItsTextAndHint) {
         auto* label = form.findChild<QLabel*>(t.Name);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text().toStdString(), t.Text);
-        EXPECT_EQ(label->pos(), t.TopLeft);
         // The whole text fits in the label.
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        const bool beforeABox = label->y() < 200 && label->x() < 368;
+        if (!beforeABox) {
+            EXPECT_EQ(label->pos(), t.TopLeft);
+            continue;
+        }
+        // A settings label stands at its design place or further left, as far as it must so
+        // that it ends before its box (at 368) without touching it, and never in the
+        // preview's column.
+        EXPECT_EQ(label->y(), t.TopLeft.y());
+        EXPECT_LE(label->x(), t.TopLeft.x());
+        EXPECT_GE(label->x(), 283);
+        EXPECT_LE(label->geometry().right() + 1 + 5, 368);
     }
     EXPECT_EQ(form.chkShutdown->pos(), QPoint(294, 226));
     EXPECT_EQ(form.chkShowOutputDirectory->pos(), QPoint(294, 246));

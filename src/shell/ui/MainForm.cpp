@@ -42,6 +42,12 @@ QStringList ToQStringList(const TTextList& texts) {
     return list;
 }
 
+// The whole text as the tooltip of a control that shows it cut, no tooltip otherwise.
+void TooltipWhenCut(QWidget& control, const QString& text, int shownWidth) {
+    const bool cut = TextIsCut(control.fontMetrics().horizontalAdvance(text), shownWidth);
+    control.setToolTip(cut ? text : QString());
+}
+
 } // namespace
 
 TFrmMainForm::TFrmMainForm(TMainWindowModel& model, ConversionSettings& settings,
@@ -148,13 +154,19 @@ void TFrmMainForm::MirrorSettings() {
     }
     cbbOutputFiletype->setCurrentIndex(Settings.OutputType());
     cbbProfile->setCurrentIndex(Settings.Profile());
+    for (QComboBox* box : {cbbOutputFiletype, cbbProfile})
+        TooltipWhenCut(*box, box->currentText(), box->width() - 28); // less the arrow
 }
 
 void TFrmMainForm::MirrorModel() {
     // Set only on a change, so a text typed in from elsewhere keeps its cursor.
     const QString folder = QString::fromStdString(Model.OutputFolder());
-    if (edtOutputFolder->text() != folder)
+    if (edtOutputFolder->text() != folder) {
         edtOutputFolder->setText(folder);
+        // A long folder shows from its beginning; the tooltip shows it whole.
+        edtOutputFolder->setCursorPosition(0);
+    }
+    TooltipWhenCut(*edtOutputFolder, folder, edtOutputFolder->width() - 8); // less the frame
     chkShowOutputDirectory->setChecked(Model.ShowOutputDirectory());
     chkShutdown->setChecked(Model.Shutdown());
 }

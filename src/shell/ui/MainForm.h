@@ -177,6 +177,7 @@ private:
     void BuildSourceList();
     void BuildCommandButtons();
     void BuildHiddenControls();
+    void FitSettingsLabels();
 
     void StartTimers();
     void LayOutAnchored();

@@ -20,8 +20,12 @@ namespace clavenor {
 
 namespace {
 
-// The settings boxes' left edge.
+// The settings labels stand in front of their boxes at this left edge, with at least this gap;
+// they never reach into the preview's column.
 constexpr int kSettingsBoxLeft = 368;
+constexpr int kLabelGap = 5;
+constexpr int kSettingsLeftLimit = 283; // the preview ends at 279
+constexpr int kSmallestLabelPixels = 9;
 
 QLabel* SkinLabel(QWidget* parent, const char* name, const QString& text, QPoint place,
                   const QFont& font = SkinFont(11)) {
@@ -196,6 +200,7 @@ void TFrmMainForm::BuildSettingsArea() {
     RzBmpButton1 = SkinButton(this, "RzBmpButton1", "browse", QPoint(595, 188), "Ctrl + N");
     connect(RzBmpButton1, &QAbstractButton::clicked, this,
             [this] { btnSelectOutputFolderClick(); });
+    FitSettingsLabels();
 
     // The codec link.
     Label3 = SkinLabel(this, "Label3", "Click here to download the coder", QPoint(296, 272));
@@ -205,6 +210,24 @@ void TFrmMainForm::BuildSettingsArea() {
     Label3->adjustSize();
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->installEventFilter(this);
+}
+
+void TFrmMainForm::FitSettingsLabels() {
+    // A label whose text would touch its box moves left, and when even that leaves no room
+    // it is drawn a size smaller; its text is never cut.
+    for (QLabel* label : {lblOutputFileTypeName, lblProfileSettings, lblOutputFolderInfo}) {
+        label->adjustSize();
+        QFont font = label->font();
+        while (!LabelFits(label->width(), kSettingsBoxLeft, kLabelGap, kSettingsLeftLimit) &&
+               font.pixelSize() > kSmallestLabelPixels) {
+            font.setPixelSize(font.pixelSize() - 1);
+            label->setFont(font);
+            label->adjustSize();
+        }
+        label->move(
+            LabelLeft(label->x(), label->width(), kSettingsBoxLeft, kLabelGap, kSettingsLeftLimit),
+            label->y());
+    }
 }
 
 void TFrmMainForm::BuildJobOptions() {
