@@ -1,6 +1,7 @@
 // What the main window decides about its labels, tooltips and the trim handles' timer.
 
 #include "shell/MainWindowLayout.h"
+#include "shell/WorkingSet.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,28 @@ TEST(MainWindowLayout, PaintTicksRunOnlyWhileAHandleIsHeldOrTheBarResizes) {
             break;
         }
         EXPECT_EQ(wanted, step.Wanted);
+    }
+}
+
+TEST(MainWindowLayout, TheMemoryTrimRunsWhileBusyAndOnceMoreThenSleeps) {
+    struct Step {
+        bool Event;  // an event (true) or a tick (false)
+        bool Result; // Activity: start the timer; tick: keep it running
+    };
+    const Step steps[] = {
+        {false, false}, // running from creation; a quiet first tick: one trim, then stop
+        {true, true},   // an event: start it
+        {true, false},  //   already running
+        {false, true},  // a busy second: keep ticking
+        {false, false}, // one quiet tick trims once more and stops
+        {false, false}, // (a stray tick changes nothing)
+        {true, true},   // busy again: start
+    };
+    TWorkingSetTicks ticks;
+    int i = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(i++);
+        EXPECT_EQ(step.Event ? ticks.Activity() : ticks.AfterTick(), step.Result);
     }
 }
 

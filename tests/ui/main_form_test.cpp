@@ -609,6 +609,21 @@ TEST_F(MainFormTest, TimersRunAsDesigned) {
     EXPECT_EQ(Events.Passes, before + 1); // TrimWorkingSet processes pending events once
 }
 
+// tmrClearMemory trims once more after the last event and then sleeps until the next one,
+// so an idle window is not woken up every second.
+TEST_F(MainFormTest, MemoryTrimSleepsWhileNothingHappensAndWakesOnTheNextEvent) {
+    TFrmMainForm& form = ShowForm();
+    const int before = Events.Passes;
+    form.tmrClearMemoryTimer(); // the events of the start
+    form.tmrClearMemoryTimer(); // a quiet second: its own pass of events does not count
+    EXPECT_EQ(Events.Passes, before + 2);
+    EXPECT_FALSE(form.tmrClearMemory->isActive());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(&form, &key);
+    EXPECT_TRUE(form.tmrClearMemory->isActive());
+    EXPECT_EQ(form.tmrClearMemory->interval(), 1000);
+}
+
 // Counts the paint events of one widget.
 class TPaintCounter : public QObject {
 public:

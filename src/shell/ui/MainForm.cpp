@@ -81,7 +81,7 @@ void TFrmMainForm::StartTimers() {
     tmrClearMemory->setObjectName("tmrClearMemory");
     tmrClearMemory->setInterval(1000);
     connect(tmrClearMemory, &QTimer::timeout, this, [this] { tmrClearMemoryTimer(); });
-    tmrClearMemory->start();
+    tmrClearMemory->start(); // then only while something happens (eventFilter)
 
     // Runs only while a trim handle is held or the trim bar is resized (TrimBarEvent).
     tmrPaintSP = new QTimer(this);
@@ -242,7 +242,11 @@ void TFrmMainForm::actCloseWindowExecute() {
 }
 
 void TFrmMainForm::tmrClearMemoryTimer() {
+    Trimming = true;
     TrimWorkingSet(Ports.Events);
+    Trimming = false;
+    if (!TrimTicks.AfterTick())
+        tmrClearMemory->stop();
 }
 
 void TFrmMainForm::tmrPaintSPTimer() {

@@ -10,6 +10,7 @@
 #include "engine/JobPorts.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/Shortcuts.h"
+#include "shell/WorkingSet.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -192,6 +193,8 @@ private:
     TUpdateCommand& Update;
     TMainFormPorts Ports;
     TTrimPaintTicks PaintTicks;
+    TWorkingSetTicks TrimTicks;
+    bool Trimming = false; // inside tmrClearMemory's own pass of pending events
     QPixmap Background;
     bool Shown = false;
     bool RegionMade = false;

@@ -44,6 +44,9 @@ TShortcutAction TFrmMainForm::FormKeyDown(const TShortcutKey& key) {
 }
 
 bool TFrmMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Every event but a timer's wakes the memory trim; its own pass of events does not.
+    if (!Trimming && event->type() != QEvent::Timer && tmrClearMemory && TrimTicks.Activity())
+        tmrClearMemory->start();
     if (TrimBarEvent(watched, event))
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
