@@ -74,7 +74,9 @@ ticks=$(getconf CLK_TCK)
 echo "idle window over $idle s, $rounds alternating rounds (wake-ups/s, CPU % of one core):"
 for ((round = 1; round <= rounds; ++round)); do
     for i in "${!folders[@]}"; do
-        "$work/program$i/clavenor" >/dev/null 2>&1 &
+        # From its own quiet folder: the hidden open dialog watches its current folder, and
+        # files that other programs change there would wake it.
+        (cd "$work/program$i" && exec ./clavenor >/dev/null 2>&1) &
         pid=$!
         wait_shown
         sleep 2
