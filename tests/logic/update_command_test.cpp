@@ -94,16 +94,18 @@ TEST_F(UpdateCommandTest, NoUpdaterAnywhereStartsNothingAndSaysNothing) {
     EXPECT_TRUE(Processes.Started.empty());
 }
 
-TEST_F(UpdateCommandTest, ASettingsFileThatCannotBeWrittenIsReportedAfterTheUpdaterStarted) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
+// A folder where the file should be cannot be read or written, also by root.
+TEST_F(UpdateCommandTest, ASettingsFileThatCannotBeReadIsReportedAfterTheUpdaterStarted) {
     MakeUpdater(Program.Path() + "AutoUpDate");
-    const std::string before = "[AutoUpdate]\r\nUpdateModalUsr=false\r\n";
-    WriteWholeFile(SettingsFile(), before);
-    fs::permissions(Program.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(Command.Execute(), std::runtime_error);
-    fs::permissions(Program.Path(), fs::perms::owner_all);
-    EXPECT_EQ(ReadWholeFile(SettingsFile()), before);
+    fs::create_directory(SettingsFile());
+    try {
+        Command.Execute();
+        ADD_FAILURE() << "no error raised";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("UpDateSettings.ini"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_TRUE(fs::is_directory(SettingsFile()));
     EXPECT_EQ(Processes.Started.size(), 1u);
 }
 
