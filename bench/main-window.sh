@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the main window by hand (figures for reports, never for tests), under its own Xvfb
-# with the openbox window manager when it is installed:
+# (the idle part with the openbox window manager when it is installed):
 #   1. time from the process start to the main window shown (mapped), N runs, taken by
 #      bench/startup_watch.cpp from the X server's map notifications;
 #   2. the idle window, nothing moving, over S seconds: wake-ups per second (the context
@@ -31,12 +31,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    wm=$!
-    sleep 1
-fi
-
 # The main window: the window of class "clavenor" that is mapped and viewable.
 viewable() {
     local id
@@ -70,6 +64,13 @@ if [ "$runs" -gt 0 ]; then
     done
 fi
 
+# The idle figures under a window manager, as on a desktop. (Start-up is timed without one:
+# startup_watch sees the map of top-level windows, which a window manager reparents.)
+if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+fi
 ticks=$(getconf CLK_TCK)
 echo "idle window over $idle s, $rounds alternating rounds (wake-ups/s, CPU % of one core):"
 for ((round = 1; round <= rounds; ++round)); do
