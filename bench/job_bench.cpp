@@ -34,13 +34,16 @@ double CpuSeconds(int who) {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-struct TQuietWindows : IProgressWindowPort, IMainWindowPort, IMessageBoxPort, IApplicationPort {
+struct TQuietWindows : IProgressWindowPort,
+                       IMainWindowPort,
+                       IPostJobSwitches,
+                       IMessageBoxPort,
+                       IApplicationPort {
     void StartFile(const TProgressFile&) override {}
     void ShowOutput(const TProgressPiece&) override {}
     void Hide() override {}
     void SetEnabled(bool) override {}
-    bool ShowOutputDirectoryChecked() const override { return false; }
-    bool ShutdownChecked() const override { return false; }
+    TPostJobSwitches PostJobSwitches() const override { return {}; }
     void ShowMessageBox(const std::string& text, TMessageKind) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
@@ -82,8 +85,8 @@ double RunJob(const std::string& folder, const std::vector<std::string>& encoder
         rows.List.push_back({"True", "/src/clip" + std::to_string(i) + ".avi", "", "", "", "", ""});
     TFakeDesktopServices desktop;
     TAppFunc log(folder);
-    TConversionJob job(TJobPorts{builder, rows, windows, windows, windows, ui, ui, processes,
-                                 desktop, windows, log},
+    TConversionJob job(TJobPorts{builder, rows, windows, windows, windows, windows, ui, ui,
+                                 processes, desktop, windows, log},
                        folder);
     auto start = Clock::now();
     job.RunConversionJob();

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Measures the main window by hand (figures for reports, never for tests), under its own Xvfb:
+# Measures the main window by hand (figures for reports, never for tests), under its own Xvfb
+# (the idle part with the openbox window manager when it is installed):
 #   1. time from the process start to the main window shown (mapped), N runs, taken by
 #      bench/startup_watch.cpp from the X server's map notifications;
-#   2. the idle CPU use of the window with its timers running, over S seconds.
-# Usage: bench/main-window.sh [runs] [idle-seconds]     (build first: ./scripts/build.sh)
-# The program runs from a copy of the program folder, so the build's Config/ is not touched.
+#   2. the idle window, nothing moving, over S seconds: wake-ups per second (the context
+#      switches of all the program's threads, voluntary and not, from /proc/<pid>/task/*/status:
+#      every return from a wait is one) and the CPU it used.
+# Usage: bench/main-window.sh [runs] [idle-seconds] [rounds] [program-folder ...]
+#   runs 0 skips the start-up figure. With several program folders (say an older build and
+#   this one) the idle figures are taken in alternating rounds and their medians printed.
+#   Default program folder: build/Clavenor. Build first: ./scripts/build.sh
+# Each program runs from a copy of its folder, so the build's Config/ is not touched.
 set -euo pipefail
 if [ -z "${CLAVENOR_BENCH_INNER:-}" ]; then
     CLAVENOR_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
@@ -12,20 +18,23 @@ fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-10}
 idle=${2:-20}
+rounds=${3:-1}
+shift $(($# < 3 ? $# : 3))
+folders=("$@")
+[ ${#folders[@]} -eq 0 ] && folders=("$here/build/Clavenor")
 work=$(mktemp -d /tmp/clavenor-mainwin-bench-XXXXXX)
 pid=
+wm=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-cp -r "$here/build/Clavenor" "$work/Clavenor"
-program="$work/Clavenor/clavenor"
-
-# The main window: the top-level window of class "clavenor" that is mapped and viewable.
+# The main window: the window of class "clavenor" that is mapped and viewable.
 viewable() {
     local id
-    id=$(xwininfo -root -children 2>/dev/null | awk '/\("clavenor" "Clavenor"\)/ {print $1; exit}')
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/\("clavenor" "Clavenor"\)/ {print $1; exit}')
     [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable'
 }
 wait_shown() {
@@ -34,21 +43,65 @@ wait_shown() {
         sleep 0.002
     done
 }
+# Context switches of every thread of $pid.
+switches() {
+    cat /proc/"$pid"/task/*/status 2>/dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches/ {n += $2} END {print n}'
+}
 
-echo "start-up to window shown, $runs runs (ms):"
-mapfile -t times < <("$here/build/bench/startup_watch" "$program" "$runs")
-printf '  %s\n' "${times[*]}"
-printf '%s\n' "${times[@]}" | sort -n |
-    awk '{a[NR]=$1} END {printf "  median %d ms, min %d ms, max %d ms\n", a[int((NR+1)/2)], a[1], a[NR]}'
+for i in "${!folders[@]}"; do
+    cp -r "${folders[$i]}" "$work/program$i"
+done
 
-echo "idle CPU over $idle s (timers running, window shown):"
-"$program" >/dev/null 2>&1 &
-pid=$!
-wait_shown
-sleep 2
+if [ "$runs" -gt 0 ]; then
+    # startup_watch is built by CMake with everything else (build/bench/).
+    [ -x "$here/build/bench/startup_watch" ] || cmake --build "$here/build" --target startup_watch
+    for i in "${!folders[@]}"; do
+        echo "${folders[$i]}: start-up to window shown, $runs runs (ms):"
+        mapfile -t times < <("$here/build/bench/startup_watch" "$work/program$i/clavenor" "$runs")
+        printf '  %s\n' "${times[*]}"
+        printf '%s\n' "${times[@]}" | sort -n |
+            awk '{a[NR]=$1} END {printf "  median %d ms, min %d ms, max %d ms\n", a[int((NR+1)/2)], a[1], a[NR]}'
+    done
+fi
+
+# The idle figures under a window manager, as on a desktop. (Start-up is timed without one:
+# startup_watch sees the map of top-level windows, which a window manager reparents.)
+if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    wm=$!
+    sleep 1
+fi
 ticks=$(getconf CLK_TCK)
-read -r u0 s0 < <(awk '{print $14, $15}' "/proc/$pid/stat")
-sleep "$idle"
-read -r u1 s1 < <(awk '{print $14, $15}' "/proc/$pid/stat")
-awk -v u="$((u1 - u0))" -v s="$((s1 - s0))" -v t="$ticks" -v d="$idle" \
-    'BEGIN {printf "  %.2f%% of one core (user %.2f s, system %.2f s)\n", 100*(u+s)/t/d, u/t, s/t}'
+echo "idle window over $idle s, $rounds alternating rounds (wake-ups/s, CPU % of one core):"
+for ((round = 1; round <= rounds; ++round)); do
+    for i in "${!folders[@]}"; do
+        # From its own quiet folder: the hidden open dialog watches its current folder, and
+        # files that other programs change there would wake it.
+        (cd "$work/program$i" && exec ./clavenor >/dev/null 2>&1) &
+        pid=$!
+        wait_shown
+        sleep 2
+        read -r u0 s0 < <(awk '{print $14, $15}' "/proc/$pid/stat")
+        c0=$(switches)
+        sleep "$idle"
+        read -r u1 s1 < <(awk '{print $14, $15}' "/proc/$pid/stat")
+        c1=$(switches)
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=
+        awk -v c="$((c1 - c0))" -v u="$((u1 - u0))" -v s="$((s1 - s0))" -v t="$ticks" \
+            -v d="$idle" -v f="${folders[$i]}" -v r="$round" \
+            'BEGIN {printf "  round %d %s: %.1f wake-ups/s, %.2f%% CPU\n", r, f, c/d, 100*(u+s)/t/d}' |
+            tee -a "$work/results"
+    done
+done
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+if [ "$rounds" -gt 1 ]; then
+    echo "medians:"
+    for f in "${folders[@]}"; do
+        w=$(grep -F " $f: " "$work/results" | awk '{print $4}' | median)
+        c=$(grep -F " $f: " "$work/results" | awk '{print $6}' | tr -d '%' | median)
+        echo "  $f: $w wake-ups/s, $c% CPU"
+    done
+fi

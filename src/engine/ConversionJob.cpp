@@ -62,9 +62,10 @@ void TConversionJob::RunConversionJob() {
         }
 
         if (!JobState.StopFlag) {
-            if (Ports.MainWindow.ShowOutputDirectoryChecked())
+            const TPostJobSwitches switches = Ports.Switches.PostJobSwitches();
+            if (switches.ShowOutputDirectory)
                 OpenOutputFolder(JobState.Current.Record.OutputFolder);
-            if (Ports.MainWindow.ShutdownChecked()) {
+            if (switches.Shutdown) {
                 ShutdownComputer();
                 return; // the program has ended; nothing after this runs
             }

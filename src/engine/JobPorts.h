@@ -46,8 +46,19 @@ class IMainWindowPort {
 public:
     virtual ~IMainWindowPort() = default;
     virtual void SetEnabled(bool enabled) = 0;
-    virtual bool ShowOutputDirectoryChecked() const = 0; // chkShowOutputDirectory
-    virtual bool ShutdownChecked() const = 0;            // chkShutdown
+};
+
+// What the user asked for at the end of a job: open the output folder, power off. Read once,
+// after the last file.
+struct TPostJobSwitches {
+    bool ShowOutputDirectory = false; // chkShowOutputDirectory
+    bool Shutdown = false;            // chkShutdown
+};
+
+class IPostJobSwitches {
+public:
+    virtual ~IPostJobSwitches() = default;
+    virtual TPostJobSwitches PostJobSwitches() const = 0;
 };
 
 // Everything the job is wired to. All referenced objects outlive the job.
@@ -56,6 +67,7 @@ struct TJobPorts {
     IJobSourceList& Sources;
     IProgressWindowPort& ProgressWindow;
     IMainWindowPort& MainWindow;
+    const IPostJobSwitches& Switches;
     IMessageBoxPort& MessageBox;
     IEventPump& Events;
     IUiHandOff& UiThread;

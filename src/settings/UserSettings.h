@@ -35,6 +35,8 @@ public:
 
     // <programFolder>Config/UserSettings.ini
     const std::string& FileName() const { return fileName_; }
+    // The home folder given at construction (no trailing "/" added).
+    const std::string& HomeFolder() const { return homeFolder_; }
 
     // The folder the add-files dialog starts in, ending in "/"; the home folder when unset.
     std::string ReadInitDir() const;

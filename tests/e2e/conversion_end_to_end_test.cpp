@@ -79,7 +79,7 @@ TEST(ConversionEndToEnd, TwoClipsBecomeTwoPlayableFilesWithTheirLogLines) {
     TLinuxProcessServices processes;
     TFakeUiLoop ui;
     TConversionJob job(
-        TJobPorts{builder, list, progress, main, box, ui, ui, processes, desktop, app, log},
+        TJobPorts{builder, list, progress, main, main, box, ui, ui, processes, desktop, app, log},
         program);
     job.RunConversionJob();
 
@@ -142,7 +142,7 @@ TEST(ConversionEndToEnd, StopEndsTheEncoderAndLeavesNoProcessBehind) {
     TLinuxProcessServices processes;
     TFakeUiLoop ui;
     TConversionJob job(
-        TJobPorts{builder, list, progress, main, box, ui, ui, processes, desktop, app, log},
+        TJobPorts{builder, list, progress, main, main, box, ui, ui, processes, desktop, app, log},
         program);
     // Stop and confirm once the encoder has shown some progress.
     progress.OnStatus = [&] {

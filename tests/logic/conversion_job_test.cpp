@@ -92,9 +92,9 @@ protected:
     TSeenDesktop Desktop{Seen};
     TFakeApplication App{Seen};
     TAppFunc Log{Folder.Path()};
-    TConversionJob Job{
-        TJobPorts{Builder, Sources, Progress, Main, Box, Ui, Ui, Processes, Desktop, App, Log},
-        Folder.Path()};
+    TConversionJob Job{TJobPorts{Builder, Sources, Progress, Main, Main, Box, Ui, Ui, Processes,
+                                 Desktop, App, Log},
+                       Folder.Path()};
 };
 
 } // namespace

@@ -87,7 +87,8 @@ private:
     TSeen& Seen;
 };
 
-class TFakeMainWindow : public IMainWindowPort {
+// The main window and its two end-of-job switches.
+class TFakeMainWindow : public IMainWindowPort, public IPostJobSwitches {
 public:
     explicit TFakeMainWindow(TSeen& seen) : Seen(seen) {}
     bool ShowOutputDirectory = false;
@@ -98,8 +99,7 @@ public:
         Seen.push_back(enabled ? "enable" : "disable");
         Enabled = enabled;
     }
-    bool ShowOutputDirectoryChecked() const override { return ShowOutputDirectory; }
-    bool ShutdownChecked() const override { return Shutdown; }
+    TPostJobSwitches PostJobSwitches() const override { return {ShowOutputDirectory, Shutdown}; }
 
 private:
     TSeen& Seen;

@@ -5,7 +5,10 @@
 #include "foundation/IniFiles32.h"
 #include "platform/CodecLink.h"
 #include "platform/FakeDesktopServices.h"
+#include "platform/FakeProcessServices.h"
 #include "settings/ConversionSettings.h"
+#include "shell/MainWindowModel.h"
+#include "shell/UpdateCommand.h"
 #include "shell/ui/MainForm.h"
 #include "ui_fakes.h"
 #include "widgets/Skin.h"
@@ -40,9 +43,14 @@ protected:
         Application.Log = &Log;
     }
 
+    // A window with its own model, as each start of the program has.
     TFrmMainForm& MakeForm() {
+        Form.reset();
+        UserSettings = std::make_unique<TUserSettingsFile>(Program.Path(), HomeFolder);
+        Model = std::make_unique<TMainWindowModel>(*UserSettings, Messages);
+        Update = std::make_unique<TUpdateCommand>(Program.Path(), Processes);
         Form = std::make_unique<TFrmMainForm>(
-            Program.Path(), HomeFolder, Settings,
+            *Model, Settings, *Update,
             TMainFormPorts{Messages, Browser, Desktop, Events, Application, Commands});
         return *Form;
     }
@@ -68,6 +76,10 @@ protected:
     TQtPendingEvents Events;
     TRecordingApplication Application;
     TRecordingCommands Commands;
+    TFakeProcessServices Processes;
+    std::unique_ptr<TUserSettingsFile> UserSettings;
+    std::unique_ptr<TMainWindowModel> Model;
+    std::unique_ptr<TUpdateCommand> Update;
     std::unique_ptr<TFrmMainForm> Form;
 };
 
@@ -357,6 +369,35 @@ TEST_F(MainFormTest, ClosingReleasesThePreviewSavesTheSettingsAndThenEndsTheProg
     EXPECT_EQ(again.edtOutputFolder->text(), "/media/player/Videos");
 }
 
+TEST_F(MainFormTest, TheControlsMirrorTheModelBothWaysAndTheJobReadsTheModel) {
+    TFrmMainForm& form = ShowForm();
+    Model->SetShutdown(true);
+    Model->SetShowOutputDirectory(false);
+    EXPECT_TRUE(form.chkShutdown->isChecked());
+    EXPECT_FALSE(form.chkShowOutputDirectory->isChecked());
+    form.chkShowOutputDirectory->click();
+    form.chkShutdown->click();
+    EXPECT_TRUE(Model->ShowOutputDirectory());
+    EXPECT_FALSE(Model->Shutdown());
+    EXPECT_TRUE(Model->PostJobSwitches().ShowOutputDirectory);
+    EXPECT_FALSE(Model->PostJobSwitches().Shutdown);
+    form.edtOutputFolder->setText("/srv/typed");
+    EXPECT_EQ(Model->OutputFolder(), "/srv/typed");
+}
+
+// A folder too long for the field shows from its beginning, and whole in the tooltip.
+TEST_F(MainFormTest, ALongOutputFolderShowsItsBeginningAndItsWholeTextInTheTooltip) {
+    TFrmMainForm& form = ShowForm();
+    const std::string longFolder =
+        "/media/someone/Portable Player/Videos/Converted this year/Holidays by the sea/out";
+    Model->SetOutputFolder(longFolder);
+    EXPECT_EQ(form.edtOutputFolder->text().toStdString(), longFolder);
+    EXPECT_EQ(form.edtOutputFolder->cursorPosition(), 0);
+    EXPECT_EQ(form.edtOutputFolder->toolTip().toStdString(), longFolder);
+    Model->SetOutputFolder("/srv/out");
+    EXPECT_TRUE(form.edtOutputFolder->toolTip().isEmpty()); // whole in the field
+}
+
 // A folder name that is not valid UTF-8 (Latin-1 "é" here) is the user's folder all the same:
 // keeping the field's text open to the user must not turn it into another name on the way.
 TEST_F(MainFormTest, AnOutputFolderThatIsNotUtf8KeepsItsBytes) {
@@ -524,9 +565,20 @@ TEST_F(MainFormTest, LayoutPlacesEveryControlWithItsTextAndHint) {
         auto* label = form.findChild<QLabel*>(t.Name);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text().toStdString(), t.Text);
-        EXPECT_EQ(label->pos(), t.TopLeft);
         // The whole text fits in the label.
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        const bool beforeABox = label->y() < 200 && label->x() < 368;
+        if (!beforeABox) {
+            EXPECT_EQ(label->pos(), t.TopLeft);
+            continue;
+        }
+        // A settings label stands at its design place or further left, as far as it must so
+        // that it ends before its box (at 368) without touching it, and never in the
+        // preview's column.
+        EXPECT_EQ(label->y(), t.TopLeft.y());
+        EXPECT_LE(label->x(), t.TopLeft.x());
+        EXPECT_GE(label->x(), 283);
+        EXPECT_LE(label->geometry().right() + 1 + 5, 368);
     }
     EXPECT_EQ(form.chkShutdown->pos(), QPoint(294, 226));
     EXPECT_EQ(form.chkShowOutputDirectory->pos(), QPoint(294, 246));
@@ -548,13 +600,28 @@ TEST_F(MainFormTest, TimersRunAsDesigned) {
     TFrmMainForm& form = MakeForm();
     EXPECT_TRUE(form.tmrClearMemory->isActive());
     EXPECT_EQ(form.tmrClearMemory->interval(), 1000);
-    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    EXPECT_FALSE(form.tmrPaintSP->isActive()); // nothing moves yet: the window sleeps
     EXPECT_EQ(form.tmrPaintSP->interval(), 10);
     EXPECT_FALSE(form.tmrAutoUpdate->isActive());
     EXPECT_EQ(form.tmrAutoUpdate->interval(), 10000);
     const int before = Events.Passes;
     form.tmrClearMemoryTimer();
     EXPECT_EQ(Events.Passes, before + 1); // TrimWorkingSet processes pending events once
+}
+
+// tmrClearMemory trims once more after the last event and then sleeps until the next one,
+// so an idle window is not woken up every second.
+TEST_F(MainFormTest, MemoryTrimSleepsWhileNothingHappensAndWakesOnTheNextEvent) {
+    TFrmMainForm& form = ShowForm();
+    const int before = Events.Passes;
+    form.tmrClearMemoryTimer(); // the events of the start
+    form.tmrClearMemoryTimer(); // a quiet second: its own pass of events does not count
+    EXPECT_EQ(Events.Passes, before + 2);
+    EXPECT_FALSE(form.tmrClearMemory->isActive());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(&form, &key);
+    EXPECT_TRUE(form.tmrClearMemory->isActive());
+    EXPECT_EQ(form.tmrClearMemory->interval(), 1000);
 }
 
 // Counts the paint events of one widget.
@@ -584,6 +651,39 @@ TEST_F(MainFormTest, PaintTickDrawsATrimHandleAtANewPlaceAndLeavesStillOnesAlone
     form.tmrPaintSPTimer();
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.Paints, 1);
+}
+
+// tmrPaintSP runs while a handle is held and while the bar changes size, and stands still
+// once the handles do, so an idle window is not woken up every 10 ms.
+TEST_F(MainFormTest, PaintTimerRunsOnlyWhileAHandleIsHeldOrTheBarIsResized) {
+    TFrmMainForm& form = ShowForm();
+    // The bar's first layout is a resize: the handles are drawn, a quiet tick stops the timer.
+    form.tmrPaintSPTimer();
+    form.tmrPaintSPTimer();
+    ASSERT_FALSE(form.tmrPaintSP->isActive());
+
+    const QPoint inside = form.Splitter2->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, inside, form.Splitter2->mapToGlobal(inside),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Splitter2, &press);
+    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    form.tmrPaintSPTimer(); // a held handle keeps the timer running, moved or not
+    form.tmrPaintSPTimer();
+    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, form.Splitter2->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Splitter2, &release);
+    form.tmrPaintSPTimer();
+    EXPECT_FALSE(form.tmrPaintSP->isActive());
+
+    // A resize ticks until a tick finds the handles where they were drawn.
+    form.Panel1->resize(form.Panel1->width() + 20, form.Panel1->height());
+    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    form.Splitter2->move(form.Splitter2->pos() + QPoint(20, 0));
+    form.tmrPaintSPTimer(); // the handle moved: drawn at its new place, still ticking
+    EXPECT_TRUE(form.tmrPaintSP->isActive());
+    form.tmrPaintSPTimer(); // nothing moved
+    EXPECT_FALSE(form.tmrPaintSP->isActive());
 }
 
 TEST_F(MainFormTest, MinimiseButtonMinimises) {

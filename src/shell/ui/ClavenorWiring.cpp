@@ -21,15 +21,17 @@ void TApplicationErrorDisplay::ShowError(const std::string& message) {
 TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFolder,
                                  TWiringPorts ports)
     : ProgramFolder(std::move(programFolder)), Ports(ports), AppFunc(ProgramFolder),
-      CommonLib(ProgramFolder), UserSettings(ProgramFolder, homeFolder), InitDir(UserSettings) {
+      CommonLib(ProgramFolder), UserSettings(ProgramFolder, homeFolder),
+      MainWindowState(UserSettings, Ports.MessageBox), Update(ProgramFolder, Processes),
+      InitDir(UserSettings) {
     MainWindow = std::make_unique<TFrmMainForm>(
-        ProgramFolder, homeFolder, Selection,
+        MainWindowState, Selection, Update,
         TMainFormPorts{Ports.MessageBox, Ports.FolderBrowser, Ports.Desktop, Events,
                        Ports.Application, Ports.Commands});
     SourceFiles = std::make_unique<TSourceFileWiring>(*MainWindow, Ports.Desktop, Errors, Events,
                                                       InitDir, Trim, Preview);
     TSourceFileList& list = SourceFiles->List();
-    TFrmMainForm* mainWindow = MainWindow.get();
+    const TMainWindowModel& mainWindowState = MainWindowState;
     CustomProc = std::make_unique<TCustomProc>(
         CommonLib, FileFunc, AppFunc, Selection,
         [&list] {
@@ -38,14 +40,14 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
                 rows.push_back(list.Row(i));
             return rows;
         },
-        [mainWindow] { return mainWindow->OutputFolder(); });
+        [&mainWindowState] { return mainWindowState.OutputFolder(); });
     Rows = std::make_unique<TJobSourceRows>(list);
     ProgressContext = std::make_unique<TJobProgressContext>(*MainWindow);
     Progress =
         std::make_unique<TfrmConverting>(*ProgressContext, Ports.Questions, MainWindow.get());
     ConversionJob = std::make_unique<TConversionJob>(
-        TJobPorts{*CustomProc, *Rows, *Progress, *MainWindow, Ports.MessageBox, Events, Events,
-                  Processes, Ports.Desktop, Ports.Application, AppFunc},
+        TJobPorts{*CustomProc, *Rows, *Progress, *MainWindow, MainWindowState, Ports.MessageBox,
+                  Events, Events, Processes, Ports.Desktop, Ports.Application, AppFunc},
         ProgramFolder);
     ProgressContext->AttachJob(*ConversionJob);
     MainWindow->AttachSourceList(SourceFiles->Grid(), SourceFiles->Controller());

@@ -16,7 +16,9 @@
 #include "settings/UserSettings.h"
 #include "shell/JobProgressContext.h"
 #include "shell/MainFormCommands.h"
+#include "shell/MainWindowModel.h"
 #include "shell/OutputFolder.h"
+#include "shell/UpdateCommand.h"
 #include "shell/ui/MainForm.h"
 #include "sources/SourceFilePorts.h"
 #include "sources/UserSettingsInitDir.h"
@@ -58,6 +60,7 @@ public:
     TConversionJob& Job() { return *ConversionJob; }
     TSourceFileWiring& Sources() { return *SourceFiles; }
     ConversionSettings& Settings() { return Selection; }
+    TMainWindowModel& MainWindowModel() { return MainWindowState; }
     const TAppFunc& Log() const { return AppFunc; }
 
 private:
@@ -69,7 +72,9 @@ private:
     ConversionSettings Selection;
     TQtEventPump Events;
     TLinuxProcessServices Processes;
-    TUserSettingsFile UserSettings;
+    TUserSettingsFile UserSettings; // the one user settings file
+    TMainWindowModel MainWindowState;
+    TUpdateCommand Update;
     TUserSettingsInitDir InitDir;
     TApplicationErrorDisplay Errors;
     TNoTrimSync Trim;

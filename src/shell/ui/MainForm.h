@@ -3,14 +3,18 @@
 // its background picture, holding the preview, the trim bar, the source list, the settings
 // selectors, the output folder, the job options and the command buttons. The window sees
 // every key before the focused control does (the shortcut table), can be dragged by its
-// title and its background, and trims the heap every second.
+// title and its background, and trims the heap every second. Its state lives in models that
+// it mirrors: the selectors in ConversionSettings, the output folder and the job options in
+// TMainWindowModel.
 
 #include "engine/JobPorts.h"
-#include "settings/UserSettings.h"
+#include "shell/MainWindowLayout.h"
 #include "shell/Shortcuts.h"
+#include "shell/WorkingSet.h"
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <string>
 
@@ -29,8 +33,10 @@ class ConversionSettings;
 class IFolderBrowser;
 class IMainFormCommands;
 class TConversionJob;
+class TMainWindowModel;
 class TPictureButton;
 class TSourceFileController;
+class TUpdateCommand;
 
 // The main window's collaborators; all outlive the window.
 struct TMainFormPorts {
@@ -45,9 +51,9 @@ struct TMainFormPorts {
 class TFrmMainForm : public QWidget, public IMainWindowPort {
     Q_OBJECT
 public:
-    // programFolder ends in "/"; homeFolder gives the first run's output folder. The
-    // settings selectors mirror settings, which outlives the window.
-    TFrmMainForm(std::string programFolder, std::string homeFolder, ConversionSettings& settings,
+    // The window mirrors model (output folder, job options) and settings (the selectors);
+    // btnUpdate runs update. All outlive the window.
+    TFrmMainForm(TMainWindowModel& model, ConversionSettings& settings, TUpdateCommand& update,
                  TMainFormPorts ports, QWidget* parent = nullptr);
     ~TFrmMainForm() override;
 
@@ -57,6 +63,8 @@ public:
     // The minimum size set on every resize.
     static constexpr int kMinimumWidth = 686;
     static constexpr int kMinimumHeight = 519;
+    // The source list's design place; it is anchored on all four sides.
+    static constexpr QRect kGridPlace{22, 292, 525, 138};
 
     // --- controls (objectName = the member's name) ---
     QLabel* lblTitle = nullptr;
@@ -118,22 +126,10 @@ public:
 
     // The job's view of the window (IMainWindowPort).
     void SetEnabled(bool enabled) override;
-    bool ShowOutputDirectoryChecked() const override;
-    bool ShutdownChecked() const override;
 
     // --- operations ---
-    // Fills the settings selectors and loads the user settings into the output folder field
-    // and the two check boxes.
+    // Fills the settings selectors and loads the user settings into the model.
     void FillSettingsControls();
-    // Writes the output folder field and the two check boxes to the user settings file.
-    void SaveUserSettings();
-    // The output folder, byte for byte as it was set or read from the settings file: the
-    // field shows it through QString, which would change a name that is not valid UTF-8.
-    std::string OutputFolder() const { return OutputFolderPath; }
-    void SetOutputFolder(const std::string& folder);
-    // What the window shows of the user settings.
-    TUserSettings UserSettings() const;
-    void SetUserSettings(const TUserSettings& settings);
 
     // --- handlers ---
     void FormShow();
@@ -172,27 +168,42 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The controls by area of the window (MainFormControls.cpp).
     void BuildControls();
+    void BuildTitleBar();
+    void BuildPreview();
+    void BuildTrimBar();
+    void BuildSettingsArea();
+    void BuildJobOptions();
+    void BuildSourceList();
+    void BuildCommandButtons();
+    void BuildHiddenControls();
+    void FitSettingsLabels();
+
+    void StartTimers();
     void LayOutAnchored();
     void StartWindowDrag(const QPointF& globalPosition);
     void CutWindowRegion();
     void MirrorSettings();
+    void MirrorModel();
+    bool TrimBarEvent(QObject* watched, QEvent* event);
 
-    std::string ProgramFolder;
-    std::string OutputFolderPath; // what edtOutputFolder shows
-    bool SettingOutputFolder = false;
+    TMainWindowModel& Model;
     ConversionSettings& Settings;
+    TUpdateCommand& Update;
     TMainFormPorts Ports;
-    TUserSettingsFile UserSettingsFile;
+    TTrimPaintTicks PaintTicks;
+    TWorkingSetTicks TrimTicks;
+    bool Trimming = false; // inside tmrClearMemory's own pass of pending events
     QPixmap Background;
     bool Shown = false;
     bool RegionMade = false;
     bool Closing = false;
     bool ManualDrag = false; // dragging without the window manager's help
     QPoint DragOffset;       // pointer position inside the window at the drag's start
-    QRect HandleDrawnAt[2];
+    QRect HandleDrawnAt[2];  // where tmrPaintSP last drew the two trim handles
     TSourceFileController* SourceController = nullptr;
-    TConversionJob* Job = nullptr; // where tmrPaintSP last drew the two trim handles
+    TConversionJob* Job = nullptr;
 };
 
 } // namespace clavenor
