@@ -1,10 +1,10 @@
 // The main window's model: the output folder and the two end-of-job switches, loaded from
 // and saved to the user settings file, and what the conversion job reads of them.
 
-#include "JobFakes.h"
 #include "foundation/IniFiles32.h"
 #include "shell/MainWindowModel.h"
-#include "temp_folder.h"
+#include "support/JobFakes.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // updater starts through the process service from the program folder.
 
 #include "foundation/IniFiles32.h"
-#include "platform/FakeProcessServices.h"
 #include "shell/UpdateCommand.h"
-#include "temp_folder.h"
+#include "support/FakeProcessServices.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

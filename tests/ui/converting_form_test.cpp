@@ -175,6 +175,11 @@ TEST_F(ConvertingFormTest, StatusLineAnimatesByTheCurrentBarsPosition) {
     }
     EXPECT_EQ(Form.tmrChanging->interval(), 500);
     EXPECT_TRUE(Form.tmrChanging->isActive());
+    // Hidden, the window animates nothing and wakes nobody.
+    Form.Hide();
+    EXPECT_FALSE(Form.tmrChanging->isActive());
+    Show();
+    EXPECT_TRUE(Form.tmrChanging->isActive());
 }
 
 TEST_F(ConvertingFormTest, StopAsksAndOnYesStopsTheJobAndEmptiesTheBars) {

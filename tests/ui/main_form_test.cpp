@@ -1,16 +1,16 @@
 // The main window: shortcuts, size and outline, drag, the output folder choice, the user
 // settings at start and close, and its small commands.
 
-#include "../logic/temp_folder.h"
 #include "foundation/IniFiles32.h"
 #include "platform/CodecLink.h"
-#include "platform/FakeDesktopServices.h"
-#include "platform/FakeProcessServices.h"
+#include "support/FakeProcessServices.h"
 #include "settings/ConversionSettings.h"
 #include "shell/MainWindowModel.h"
 #include "shell/UpdateCommand.h"
 #include "shell/ui/MainForm.h"
-#include "ui_fakes.h"
+#include "support/FakeDesktopServices.h"
+#include "support/TempFolder.h"
+#include "support/UiFakes.h"
 #include "widgets/Skin.h"
 
 #include <QApplication>

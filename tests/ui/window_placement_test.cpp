@@ -2,15 +2,15 @@
 // user sees, also after the main window was moved, and again at every showing.
 
 #include "engine/ui/ConvertingForm.h"
-#include "platform/FakeDesktopServices.h"
 #include "sources/ui/InitFileForm.h"
 #include "sources/ui/OpenSourceFileDialog.h"
+#include "support/FakeDesktopServices.h"
 #include "widgets/CodeErrorForm.h"
 #include "widgets/QtPorts.h"
 #include "widgets/WindowPlacement.h"
 
-#include "../logic/source_fakes.h"
-#include "ui_fakes.h"
+#include "support/SourceFakes.h"
+#include "support/UiFakes.h"
 
 #include <QApplication>
 #include <QDialog>

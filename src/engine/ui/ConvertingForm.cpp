@@ -119,7 +119,7 @@ TfrmConverting::TfrmConverting(IProgressWindowContext& context, IQuestionPort& q
     tmrChanging->setObjectName("tmrChanging");
     tmrChanging->setInterval(500);
     connect(tmrChanging, &QTimer::timeout, this, [this] { tmrChangingTimer(); });
-    tmrChanging->start();
+    // The animation runs while the window is shown: a hidden window wakes nobody.
 
     actRefreshProgress = new QAction(this);
     actRefreshProgress->setObjectName("actRefreshProgress");
@@ -173,7 +173,13 @@ void TfrmConverting::btnStop1Click() {
     Mirror();
 }
 
+void TfrmConverting::hideEvent(QHideEvent* event) {
+    tmrChanging->stop();
+    QDialog::hideEvent(event);
+}
+
 void TfrmConverting::showEvent(QShowEvent* event) {
+    tmrChanging->start();
     // Only a show by the program (hidden -> shown) resets; restoring from the taskbar not.
     if (!event->spontaneous()) {
         FormShow();
