@@ -98,18 +98,22 @@ std::vector<std::string> BuildFfmpegArguments(const EncoderOptions& options,
         a.push_back("-b:v");
         a.push_back(*options.videoBitrateKbps + "k");
     }
-    if (script && !options.noVideo) {
-        // The script asks for a constant frame rate before anything else is applied.
+    // Rate changes are filters, ahead of the scale that ffmpeg appends for -s: frames that are
+    // dropped are then never scaled, and each frame keeps the time of the source frame it
+    // shows. (ffmpeg's output-side -r scales every source frame and puts the picture two
+    // output frames behind the sound.) The script asks for its constant rate first.
+    std::string rates;
+    if (script && !options.noVideo)
+        rates = "fps=" + script->framesPerSecond;
+    if (options.frameRate && !options.noVideo)
+        rates += (rates.empty() ? "fps=" : ",fps=") + *options.frameRate;
+    if (!rates.empty()) {
         a.push_back("-vf");
-        a.push_back("fps=" + script->framesPerSecond);
+        a.push_back(rates);
     }
     if (options.frameSize) {
         a.push_back("-s");
         a.push_back(*options.frameSize);
-    }
-    if (options.frameRate) {
-        a.push_back("-r");
-        a.push_back(*options.frameRate);
     }
     if (options.aspectRatio) {
         a.push_back("-aspect");

@@ -39,8 +39,9 @@ TEST(FfmpegCommand, VideoLineBecomesExplicitModernOptions) {
         "-progress", "pipe:3", "-y",
         // the start seeks the input, before it is opened
         "-ss", "00:00:10", "-i", "/in/clip.avi", "-c:v", "mpeg4", "-c:a", "aac", "-b:v", "128k",
-        "-s", "320x240", "-r", "15", "-aspect", "4:3", "-b:a", "128k", "-af", "volume=2", "-ac",
-        "2", "-ar", "44100",
+        // the rate changes before the scale that -s appends
+        "-vf", "fps=15", "-s", "320x240", "-aspect", "4:3", "-b:a", "128k", "-af", "volume=2",
+        "-ac", "2", "-ar", "44100",
         // the length bounds the output
         "-t", "50", "/out/clip.mp4"};
     EXPECT_EQ(BuildFfmpegArguments(o, std::nullopt, false, 3), expected);
@@ -112,10 +113,12 @@ TEST(FfmpegCommand, ScriptSourceIsConvertedAtItsConstantFrameRate) {
     SourceScript script{"/in/show.rm", "29.9700898503294"};
     auto args = BuildFfmpegArguments(o, script, false, 3);
     EXPECT_EQ(ValueOf(args, "-i"), "/in/show.rm");
-    EXPECT_EQ(ValueOf(args, "-vf"), "fps=29.9700898503294");
+    // the script's constant rate first, then the output's, both before the scale
+    EXPECT_EQ(ValueOf(args, "-vf"), "fps=29.9700898503294,fps=15");
+    EXPECT_LT(IndexOf(args, "-vf"), IndexOf(args, "-s"));
     EXPECT_EQ(ValueOf(args, "-ss"), "00:00:01");
     EXPECT_LT(IndexOf(args, "-ss"), IndexOf(args, "-i"));
-    EXPECT_EQ(ValueOf(args, "-r"), "15");
+    EXPECT_EQ(ValueOf(args, "-r"), "(absent)");
 
     EncoderOptions audio =
         Parse({"-y", "-i", "/app/VideoFile.avs", "-acodec", "mp3", "-vn", "/out/c.mp3"});
