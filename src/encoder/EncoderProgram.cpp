@@ -18,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <future>
 #include <optional>
 #include <poll.h>
 #include <sstream>
@@ -329,8 +330,9 @@ StageResult RunStage(const std::string& ffmpeg, const std::vector<std::vector<st
                 if (child.progress.Valid())
                     ReadAvailable(child.progress.Get(), i, relay);
                 child.progress.Reset();
-                if (ExitStatusOf(status) != 0 && result.exitStatus == 0) {
-                    result.exitStatus = ExitStatusOf(status);
+                int exitStatus = ExitStatusOf(status);
+                if (exitStatus != 0 && result.exitStatus == 0) {
+                    result.exitStatus = exitStatus;
                     endAll();
                 }
             }
@@ -369,18 +371,25 @@ std::string Seconds(double value) {
 
 // Whether the video and the audio are encoded by two ffmpeg runs at once and then joined
 // by a stream copy. ffmpeg 5.1 runs decoding, filtering and both encoders of one output on
-// one thread, and the AAC encoder takes about as long as the MPEG-4 one, so on two cores two
-// runs nearly halve the wall time (bench/evc_speed.sh). The join costs a few tens of ms, and
-// starting the second run about as much, so for short outputs the single run is as fast:
-// measured on 640x480 sources, the two runs draw level at about 5 seconds of output.
-// Audio-only outputs have nothing to share out.
-constexpr double kParallelFromSeconds = 5.0;
+// one thread, and its AAC encoder takes about as long as the MPEG-4 one at the presets'
+// sizes, so on two cores the two runs take little more than the slower half
+// (bench/evc-speed.sh). The join and the second start cost about 0.1 s, which short outputs
+// do not win back: timed side by side on 640x480 25 fps sources of 2 to 30 s, alternating,
+// the single run was faster at 8 s (0.44 s against 0.55 s, medians of 5) and the two were
+// level at 15 s (0.64 s against 0.60 s) on a busy 2-core machine; from 12 s on the two runs
+// are used. Audio-only outputs have nothing to share out.
+constexpr double kParallelFromSeconds = 12.0;
+
+// Whether two runs may pay, before the source is probed.
+bool MayEncodeInParallel(const EncoderOptions& options, std::optional<double> askedSeconds) {
+    return !options.noVideo && !options.target && WritesIsoMedia(options) &&
+           (!askedSeconds || *askedSeconds >= kParallelFromSeconds);
+}
 
 bool EncodeInParallel(const EncoderOptions& options, const std::optional<SourceFacts>& facts,
                       std::optional<double> expectedSeconds) {
-    return !options.noVideo && !options.target && WritesIsoMedia(options) && facts &&
-           facts->hasVideo && facts->hasAudio && expectedSeconds &&
-           *expectedSeconds >= kParallelFromSeconds;
+    return MayEncodeInParallel(options, expectedSeconds) && facts && facts->hasVideo &&
+           facts->hasAudio && expectedSeconds && *expectedSeconds >= kParallelFromSeconds;
 }
 
 bool IsRegularFile(const std::string& path) {
@@ -439,18 +448,33 @@ int Run(EncoderRole role, const std::vector<std::string>& args, const Messages& 
     }
     RemoveLeftoverTemporaries(FolderOf(output));
 
-    bool hasXvid = NeedsXvidEncoderCheck(options) && HasEncoder(*ffmpeg, "libxvid");
-    // Only a plain file is probed: a pipe or a device would lose what the probe reads.
-    std::optional<SourceFacts> facts;
+    // Only a plain file is probed: a pipe or a device would lose what the probe reads. The
+    // probe (about 0.1 s) runs beside the rest; it is waited for before the encoding only
+    // where its answer is needed there: for the bound without -t, and to choose between one
+    // run and two. With -t (Clavenor always gives it) an audio-only output does not wait.
+    std::future<std::optional<SourceFacts>> probing;
     if (IsRegularFile(source))
-        facts = ProbeSource(*ffmpeg, source);
-    std::optional<double> available = AvailableSeconds(options, facts);
+        probing = std::async(std::launch::async, ProbeSource, *ffmpeg, source);
+    std::optional<SourceFacts> facts;
+    auto probed = [&]() {
+        if (probing.valid())
+            facts = probing.get();
+    };
+    std::optional<double> asked;
+    if (options.durationSeconds)
+        asked = std::strtod(options.durationSeconds->c_str(), nullptr);
     // The length asked for: -t, or else the rest of the source. A source that holds less
     // than its container states (cut off, damaged) makes a shorter file, which is reported.
-    std::optional<double> expected = available;
-    if (options.durationSeconds)
-        expected = std::strtod(options.durationSeconds->c_str(), nullptr);
-    bool parallel = EncodeInParallel(options, facts, expected);
+    auto expected = [&]() -> std::optional<double> {
+        return asked ? asked : AvailableSeconds(options, facts);
+    };
+
+    bool hasXvid = NeedsXvidEncoderCheck(options) && HasEncoder(*ffmpeg, "libxvid");
+    bool parallel = false;
+    if (!asked || MayEncodeInParallel(options, asked)) {
+        probed();
+        parallel = EncodeInParallel(options, facts, expected());
+    }
 
     // The finished file first, then the two parts when they are made apart.
     std::vector<TemporaryFile> temporaries;
@@ -472,10 +496,11 @@ int Run(EncoderRole role, const std::vector<std::string>& args, const Messages& 
 
     FfmpegOutput whole;
     whole.path = temporaries[0].Path();
-    if (!options.durationSeconds && available) {
-        char bound[64];
-        std::snprintf(bound, sizeof bound, "%.3f", *available + kLengthBoundSlackSeconds);
-        whole.lengthBound = bound;
+    std::optional<double> available = AvailableSeconds(options, facts);
+    if (!asked && available) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3f", *available + kLengthBoundSlackSeconds);
+        whole.lengthBound = text;
     }
     ProgressRelay relay(!options.noVideo);
     // Runs one stage; the status to end with when it did not succeed.
@@ -539,10 +564,12 @@ int Run(EncoderRole role, const std::vector<std::string>& args, const Messages& 
         return kFailed;
     }
 
+    probed();
     std::optional<double> made = relay.FinalSeconds();
-    if (made && expected && MuchShorter(*made, *expected)) {
+    std::optional<double> wanted = expected();
+    if (made && wanted && MuchShorter(*made, *wanted)) {
         messages.Say("the output is " + Seconds(*made) + " s long, shorter than the " +
-                     Seconds(*expected) + " s asked (the source ends early or is damaged)");
+                     Seconds(*wanted) + " s asked (the source ends early or is damaged)");
         return kShortOutput;
     }
     return 0;
