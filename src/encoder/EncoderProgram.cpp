@@ -38,8 +38,9 @@ constexpr int kUsageError = 2;
 constexpr int kCannotRunFfmpeg = 127;
 constexpr int kFailed = 1;
 constexpr int kNothingEncoded = 1;
-// The output was made and kept, but it is much shorter than asked.
-constexpr int kShortOutput = 3;
+// The output was made and kept, but it is much shorter than asked: sysexits' EX_DATAERR,
+// since the source holds less than it states; a status of its own, apart from ffmpeg's.
+constexpr int kShortOutput = 65;
 
 class Messages {
 public:

@@ -313,7 +313,7 @@ TEST(EvcFileSafety, ASourceThatEndsEarlyIsReportedWithBothLengths) {
         SCOPED_TRACE(c.what);
         std::string output = folder / c.output;
         ProcessResult run = RunProgram(Evc(true, input, c.options, output));
-        EXPECT_EQ(run.exitStatus, 3) << run.err;
+        EXPECT_EQ(run.exitStatus, 65) << run.err;
         double made = Probe(output).length;
         EXPECT_LT(made, 6.0);
         // "evc: the output is 4.48 s long, shorter than the 10.00 s asked (...)", after
