@@ -66,7 +66,8 @@ std::optional<TemporaryFile> TemporaryFile::Create(const std::string& outputPath
     if (temporary.size() > NAME_MAX)
         temporary = head + ExtensionOf(name).substr(0, NAME_MAX - head.size());
     std::string path = FolderOf(outputPath) + temporary;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // The mode ffmpeg would have made the output with (the umask applies).
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) {
         error = errno;
         return std::nullopt;
