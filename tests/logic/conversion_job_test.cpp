@@ -152,7 +152,8 @@ TEST_F(JobTest, StoppedJobSkipsThePostJobActionsAndTheNextJobPerformsThemAgain) 
     EXPECT_TRUE(Processes.OwnDescendants().empty());
     std::vector<std::string> logged = Logged();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "Get Process id error."), 4);
-    EXPECT_EQ(logged.back(), "Encoder exit code 137: /src/slow-a.avi");
+    // Asked to end (SIGTERM), the encoder did so within the bound: it was not killed.
+    EXPECT_EQ(logged.back(), "Encoder exit code 143: /src/slow-a.avi");
 
     Seen.clear();
     Sources.List = {};
