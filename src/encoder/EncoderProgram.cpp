@@ -18,7 +18,6 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <future>
 #include <optional>
 #include <poll.h>
 #include <sstream>
@@ -449,33 +448,22 @@ int Run(EncoderRole role, const std::vector<std::string>& args, const Messages& 
     }
     RemoveLeftoverTemporaries(FolderOf(output));
 
-    // Only a plain file is probed: a pipe or a device would lose what the probe reads. The
-    // probe (about 0.1 s) runs beside the rest; it is waited for before the encoding only
-    // where its answer is needed there: for the bound without -t, and to choose between one
-    // run and two. With -t (Clavenor always gives it) an audio-only output does not wait.
-    std::future<std::optional<SourceFacts>> probing;
-    if (IsRegularFile(source))
-        probing = std::async(std::launch::async, ProbeSource, *ffmpeg, source);
-    std::optional<SourceFacts> facts;
-    auto probed = [&]() {
-        if (probing.valid())
-            facts = probing.get();
-    };
     std::optional<double> asked;
     if (options.durationSeconds)
         asked = std::strtod(options.durationSeconds->c_str(), nullptr);
+    // The source is probed (about 0.1 s of ffprobe) only where the answer is needed: for
+    // the bound and the length to expect without -t, and to choose between one run and two.
+    // With -t (Clavenor always gives it) an audio-only output is not probed at all. Only a
+    // plain file is probed: a pipe or a device would lose what the probe reads.
+    std::optional<SourceFacts> facts;
+    if ((!asked || MayEncodeInParallel(options, asked)) && IsRegularFile(source))
+        facts = ProbeSource(*ffmpeg, source);
     // The length asked for: -t, or else the rest of the source. A source that holds less
     // than its container states (cut off, damaged) makes a shorter file, which is reported.
-    auto expected = [&]() -> std::optional<double> {
-        return asked ? asked : AvailableSeconds(options, facts);
-    };
+    std::optional<double> expected = asked ? asked : AvailableSeconds(options, facts);
 
     bool hasXvid = NeedsXvidEncoderCheck(options) && HasEncoder(*ffmpeg, "libxvid");
-    bool parallel = false;
-    if (!asked || MayEncodeInParallel(options, asked)) {
-        probed();
-        parallel = EncodeInParallel(options, facts, expected());
-    }
+    bool parallel = EncodeInParallel(options, facts, expected);
 
     // The finished file first, then the two parts when they are made apart.
     std::vector<TemporaryFile> temporaries;
@@ -565,12 +553,10 @@ int Run(EncoderRole role, const std::vector<std::string>& args, const Messages& 
         return kFailed;
     }
 
-    probed();
     std::optional<double> made = relay.FinalSeconds();
-    std::optional<double> wanted = expected();
-    if (made && wanted && MuchShorter(*made, *wanted)) {
+    if (made && expected && MuchShorter(*made, *expected)) {
         messages.Say("the output is " + Seconds(*made) + " s long, shorter than the " +
-                     Seconds(*wanted) + " s asked (the source ends early or is damaged)");
+                     Seconds(*expected) + " s asked (the source ends early or is damaged)");
         return kShortOutput;
     }
     return 0;
