@@ -55,6 +55,9 @@ StartedChild StartChild(const std::string& program, const std::vector<std::strin
 // Writes all of text to fd, retrying after interruptions; false on a write error.
 bool WriteAll(int fd, const std::string& text);
 
+// Reads fd until its end (or an error other than an interruption) and returns what came.
+std::string ReadToEnd(int fd);
+
 // Makes sure descriptors 0, 1 and 2 are open (on /dev/null when they were closed), so
 // that no pipe made later can land on them.
 void EnsureStandardDescriptors();

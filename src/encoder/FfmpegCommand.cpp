@@ -53,9 +53,14 @@ std::string AsPlainFilePath(const std::string& path) {
     return "./" + path;
 }
 
-std::vector<std::string> BuildFfmpegArguments(const EncoderOptions& options,
-                                              const std::optional<SourceScript>& script,
-                                              bool hasXvidEncoder, int progressFd) {
+namespace {
+
+std::vector<std::string> BuildArguments(const EncoderOptions& options,
+                                        const std::optional<SourceScript>& script,
+                                        bool hasXvidEncoder, int progressFd,
+                                        const FfmpegOutput& output) {
+    const bool video = !options.noVideo && output.streams != StreamSelection::AudioOnly;
+    const bool audio = output.streams != StreamSelection::VideoOnly;
     // No banner, no console statistics, errors only: what ffmpeg prints on standard error
     // is then exactly its error messages. Progress comes as key=value blocks on its own pipe,
     // twice as often as evc prints a line, so that a line is ready every half second.
@@ -64,7 +69,7 @@ std::vector<std::string> BuildFfmpegArguments(const EncoderOptions& options,
         "-loglevel",    "error",     "-stats_period",
         "0.25",         "-progress", "pipe:" + std::to_string(progressFd)};
     // Without -y an existing output file is left alone rather than asked about.
-    a.push_back(options.overwrite ? "-y" : "-n");
+    a.push_back(output.overwrite ? "-y" : "-n");
 
     // Seeking before the input is opened is fast, and ffmpeg decodes from the key frame
     // before the start and drops what lies ahead of it, so the cut is frame-accurate.
@@ -80,7 +85,7 @@ std::vector<std::string> BuildFfmpegArguments(const EncoderOptions& options,
         a.push_back("-target");
         a.push_back(*options.target);
     }
-    if (options.videoCodec) {
+    if (options.videoCodec && video) {
         a.push_back("-c:v");
         a.push_back(VideoEncoderName(*options.videoCodec, hasXvidEncoder));
         if (*options.videoCodec == "xvid" && !hasXvidEncoder && WritesAvi(options)) {
@@ -88,59 +93,123 @@ std::vector<std::string> BuildFfmpegArguments(const EncoderOptions& options,
             a.push_back("XVID");
         }
     }
-    if (options.audioCodec) {
+    if (options.audioCodec && audio) {
         a.push_back("-c:a");
         a.push_back(*options.audioCodec);
     }
-    if (options.noVideo)
+    if (!video)
         a.push_back("-vn");
-    if (options.videoBitrateKbps) {
+    if (!audio)
+        a.push_back("-an");
+    if (options.videoBitrateKbps && video) {
         a.push_back("-b:v");
         a.push_back(*options.videoBitrateKbps + "k");
     }
-    if (script && !options.noVideo) {
-        // The script asks for a constant frame rate before anything else is applied.
+    // Rate changes are filters, ahead of the scale that ffmpeg appends for -s: frames that are
+    // dropped are then never scaled, and each frame keeps the time of the source frame it
+    // shows. (ffmpeg's output-side -r scales every source frame and puts the picture two
+    // output frames behind the sound.) The script asks for its constant rate first.
+    std::string rates;
+    if (script && video)
+        rates = "fps=" + script->framesPerSecond;
+    if (options.frameRate && video)
+        rates += (rates.empty() ? "fps=" : ",fps=") + *options.frameRate;
+    if (!rates.empty()) {
         a.push_back("-vf");
-        a.push_back("fps=" + script->framesPerSecond);
+        a.push_back(rates);
     }
-    if (options.frameSize) {
+    if (options.frameSize && video) {
         a.push_back("-s");
         a.push_back(*options.frameSize);
     }
-    if (options.frameRate) {
-        a.push_back("-r");
-        a.push_back(*options.frameRate);
-    }
-    if (options.aspectRatio) {
+    if (options.aspectRatio && video) {
         a.push_back("-aspect");
         a.push_back(*options.aspectRatio);
     }
-    if (options.audioBitrateKbps) {
+    if (options.audioBitrateKbps && audio) {
         a.push_back("-b:a");
         a.push_back(*options.audioBitrateKbps + "k");
     }
-    if (options.volumePercent) {
+    if (options.volumePercent && audio) {
         a.push_back("-af");
         a.push_back("volume=" + VolumeFactor(*options.volumePercent));
     }
-    if (options.audioChannels) {
+    if (options.audioChannels && audio) {
         a.push_back("-ac");
         a.push_back(*options.audioChannels);
     }
-    if (options.sampleRateHz) {
+    if (options.sampleRateHz && audio) {
         a.push_back("-ar");
         a.push_back(*options.sampleRateHz);
     }
     if (options.durationSeconds) {
         a.push_back("-t");
         a.push_back(*options.durationSeconds);
+    } else if (output.lengthBound) {
+        a.push_back("-t");
+        a.push_back(*output.lengthBound);
     }
     if (options.format) {
         a.push_back("-f");
         a.push_back(*options.format);
     }
-    a.push_back(AsPlainFilePath(options.outputPath));
+    a.push_back(AsPlainFilePath(output.path));
     return a;
+}
+
+} // namespace
+
+std::vector<std::string> BuildFfmpegArguments(const EncoderOptions& options,
+                                              const std::optional<SourceScript>& script,
+                                              bool hasXvidEncoder, int progressFd) {
+    FfmpegOutput output;
+    output.path = options.outputPath;
+    output.overwrite = options.overwrite;
+    return BuildArguments(options, script, hasXvidEncoder, progressFd, output);
+}
+
+std::vector<std::string> BuildFfmpegArguments(const EncoderOptions& options,
+                                              const std::optional<SourceScript>& script,
+                                              bool hasXvidEncoder, int progressFd,
+                                              const FfmpegOutput& output) {
+    return BuildArguments(options, script, hasXvidEncoder, progressFd, output);
+}
+
+std::vector<std::string> BuildJoinArguments(const EncoderOptions& options,
+                                            const std::string& videoPart,
+                                            const std::string& audioPart, int progressFd,
+                                            const std::string& output) {
+    std::vector<std::string> a = {"-hide_banner",
+                                  "-nostdin",
+                                  "-nostats",
+                                  "-loglevel",
+                                  "error",
+                                  "-progress",
+                                  "pipe:" + std::to_string(progressFd),
+                                  "-y",
+                                  "-i",
+                                  AsPlainFilePath(videoPart),
+                                  "-i",
+                                  AsPlainFilePath(audioPart),
+                                  "-map",
+                                  "0:v",
+                                  "-map",
+                                  "1:a",
+                                  "-c",
+                                  "copy"};
+    if (options.format) {
+        a.push_back("-f");
+        a.push_back(*options.format);
+    }
+    a.push_back(AsPlainFilePath(output));
+    return a;
+}
+
+bool WritesIsoMedia(const EncoderOptions& options) {
+    std::string name = options.format ? Lowercase(*options.format) : Lowercase(options.outputPath);
+    if (options.format)
+        return name == "mp4" || name == "mov";
+    return name.ends_with(".mp4") || name.ends_with(".mov");
 }
 
 } // namespace clavenor

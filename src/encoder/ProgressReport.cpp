@@ -120,7 +120,8 @@ std::string ProgressPrinter::Take(const ProgressFigures& figures, Clock::time_po
     if (shownTime_ && (!time || *time < *shownTime_))
         time = shownTime_;
     shownTime_ = time;
-    if (lastPrint_ && now - *lastPrint_ < kInterval)
+    // The closing block is always shown, however soon it follows: it carries the full length.
+    if (!figures.last && lastPrint_ && now - *lastPrint_ < kInterval)
         return {};
     lastPrint_ = now;
     return FormatProgressLine(figures, time, hasVideo_);

@@ -44,7 +44,8 @@ std::string FormatProgressLine(const ProgressFigures& figures, std::optional<dou
                                bool hasVideo);
 
 // Turns blocks into lines: at most one line per half second, and a time that never goes
-// backwards (once known, an unknown or smaller time repeats the largest one shown).
+// backwards (once known, an unknown or smaller time repeats the largest one shown). The
+// closing block (last) is always printed, so that the last line shows the full length.
 class ProgressPrinter {
 public:
     using Clock = std::chrono::steady_clock;

@@ -8,6 +8,9 @@ namespace clavenor {
 
 namespace {
 
+// The encoders' exit status for an output they made and kept, but much shorter than asked.
+constexpr int kEncoderShortOutput = 65;
+
 // Marks the job as running for as long as it runs, errors included.
 class TRunningMark {
 public:
@@ -35,6 +38,7 @@ void TConversionJob::RunConversionJob() {
         return;
     TRunningMark mark(Running);
     FailedInputs.clear();
+    ShortInputs.clear();
 
     JobState.FilesDone = 0;
     JobState.FilesTotal = 0;
@@ -75,16 +79,26 @@ void TConversionJob::RunConversionJob() {
     Ports.ProgressWindow.Hide();
     Ports.MainWindow.SetEnabled(true);
 
+    std::string text;
     if (!FailedInputs.empty()) {
-        std::string text = "Some files could not be converted:";
+        text = "Some files could not be converted:";
         for (const std::string& path : FailedInputs)
             text += "\n" + path;
-        Ports.MessageBox.ShowMessageBox(text, TMessageKind::Warning);
     }
+    if (!ShortInputs.empty()) {
+        text += std::string(text.empty() ? "" : "\n\n") +
+                "Some files were converted shorter than asked (encoder exit code " +
+                std::to_string(kEncoderShortOutput) + "); their source ends early or is damaged:";
+        for (const std::string& entry : ShortInputs)
+            text += "\n" + entry;
+    }
+    if (!text.empty())
+        Ports.MessageBox.ShowMessageBox(text, TMessageKind::Warning);
 }
 
 void TConversionJob::RunOneFile(const std::string& sourcePath) {
     CurrentRunStopped = false;
+    ShortNote.clear();
     JobState.Current = Ports.Builder.BuildCommandLine(sourcePath);
     const TBuiltCommandLine& command = JobState.Current;
     Ports.Log.WriteLog("parameter: " + command.Text);
@@ -118,8 +132,14 @@ void TConversionJob::RunOneFile(const std::string& sourcePath) {
     if (outcome == TRunOutcome::Ended || outcome == TRunOutcome::StartFailed)
         Ports.Log.WriteLog("Encoder exit code " + std::to_string(status) + ": " + sourcePath);
     // A run the user stopped is no surprise to report at the end.
-    if (failed && !CurrentRunStopped)
-        FailedInputs.push_back(sourcePath);
+    if (!failed || CurrentRunStopped)
+        return;
+    if (status == kEncoderShortOutput) {
+        // The output was made and stays; it is named apart from the failures.
+        ShortInputs.push_back(ShortNote.empty() ? sourcePath : sourcePath + " (" + ShortNote + ")");
+        return;
+    }
+    FailedInputs.push_back(sourcePath);
 }
 
 bool TConversionJob::EncoderOfThisProgramRunning() const {
@@ -135,6 +155,10 @@ TProgressFile TConversionJob::CurrentProgressFile() const {
 }
 
 void TConversionJob::OnEncoderOutput(const std::string& text) {
+    // "evc: the output is 4.48 s long, shorter than the 10.00 s asked (...)"
+    if (std::size_t at = text.find("the output is ");
+        at != std::string::npos && text.find("shorter than", at) != std::string::npos)
+        ShortNote = text.substr(at, text.find_first_of("\r\n", at) - at);
     Ports.Events.ProcessPendingEvents();
     Ports.ProgressWindow.ShowOutput({CurrentProgressFile(), text});
 }

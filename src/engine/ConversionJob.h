@@ -71,6 +71,11 @@ private:
     bool Running = false;
     bool CurrentRunStopped = false;        // a stop command came during the current file
     std::vector<std::string> FailedInputs; // input paths whose run failed, in job order
+    // Input paths whose output the encoder made much shorter than asked, each with the
+    // encoder's own words on the two lengths when it gave them; and those words for the
+    // current file.
+    std::vector<std::string> ShortInputs;
+    std::string ShortNote;
 };
 
 } // namespace clavenor

@@ -16,12 +16,38 @@ int IsProcessRunning(const IProcessServices& processes, std::string_view name) {
 }
 
 TEncoderControl::TEncoderControl(IProcessServices& processes, IEventPump& events,
-                                 const TAppFunc& log, int giveUpMs)
-    : Processes(processes), Events(events), Log(log), GiveUpMs(giveUpMs) {}
+                                 const TAppFunc& log, int giveUpMs, int askMs)
+    : Processes(processes), Events(events), Log(log), GiveUpMs(giveUpMs), AskMs(askMs) {}
 
 void TEncoderControl::StopEncoder(std::string_view encoderPath) {
+    AskToEnd(TextAfterLast(encoderPath, '/'), "evc");
     KillAllNamed(TextAfterLast(encoderPath, '/'));
     KillAllNamed("evc");
+}
+
+void TEncoderControl::AskToEnd(std::string_view first, std::string_view second) {
+    auto named = [&](const TProcessEntry& entry) {
+        return ProcessNameMatches(entry, first) || ProcessFullNameMatches(entry, first) ||
+               ProcessNameMatches(entry, second) || ProcessFullNameMatches(entry, second);
+    };
+    bool asked = false;
+    for (std::string_view name : {first, second})
+        for (const TProcessEntry& entry : Processes.OwnDescendants())
+            if (ProcessNameMatches(entry, name) || ProcessFullNameMatches(entry, name))
+                asked = Processes.Terminate(entry.Pid) || asked;
+    if (!asked)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const auto bound = Clock::now() + std::chrono::milliseconds(AskMs);
+    for (;;) {
+        bool left = false;
+        for (const TProcessEntry& entry : Processes.OwnDescendants())
+            left = left || named(entry);
+        if (!left || Clock::now() >= bound)
+            return;
+        // The windows stay alive while the encoders clean up.
+        Events.Pause(20);
+    }
 }
 
 void TEncoderControl::KillAllNamed(std::string_view name) {

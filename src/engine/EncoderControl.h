@@ -18,12 +18,15 @@ int IsProcessRunning(const IProcessServices& processes, std::string_view name);
 
 class TEncoderControl {
 public:
-    // giveUpMs: how long one round of StopEncoder keeps trying (5 s in the program).
+    // giveUpMs: how long one round of StopEncoder keeps trying (5 s in the program);
+    // askMs: how long the encoders asked to end are given before they are killed (2 s).
     TEncoderControl(IProcessServices& processes, IEventPump& events, const TAppFunc& log,
-                    int giveUpMs = 5000);
+                    int giveUpMs = 5000, int askMs = 2000);
 
-    // Kills every encoder named like the base name of encoderPath, then every "evc".
-    // Each of the two rounds gives up after 5 s, logging "Terminate process error.".
+    // Asks every encoder named like the base name of encoderPath, then every "evc", to end
+    // (SIGTERM: an encoder then ends its ffmpeg and removes its temporary files) and waits
+    // up to askMs for them; then kills every one left of the first name, then of "evc".
+    // Each of the two killing rounds gives up after 5 s, logging "Terminate process error.".
     void StopEncoder(std::string_view encoderPath);
     // As IsProcessRunning; logs "Get Process id error." when there is none.
     int GetProcessIdByName(std::string_view name);
@@ -36,11 +39,13 @@ public:
 
 private:
     void KillAllNamed(std::string_view name);
+    void AskToEnd(std::string_view first, std::string_view second);
 
     IProcessServices& Processes;
     IEventPump& Events;
     const TAppFunc& Log;
     int GiveUpMs;
+    int AskMs;
 };
 
 } // namespace clavenor

@@ -242,6 +242,14 @@ std::vector<TProcessEntry> TLinuxProcessServices::OwnDescendants() const {
 }
 
 bool TLinuxProcessServices::Kill(int pid) {
+    return SignalDescendant(pid, SIGKILL);
+}
+
+bool TLinuxProcessServices::Terminate(int pid) {
+    return SignalDescendant(pid, SIGTERM);
+}
+
+bool TLinuxProcessServices::SignalDescendant(int pid, int sig) {
     if (pid <= 0)
         return false;
     // Pin the process first, then check that it is ours: a pid that was freed and reused
@@ -254,9 +262,9 @@ bool TLinuxProcessServices::Kill(int pid) {
         return false;
 #ifdef SYS_pidfd_send_signal
     if (pinned.Get() >= 0)
-        return ::syscall(SYS_pidfd_send_signal, pinned.Get(), SIGKILL, nullptr, 0) == 0;
+        return ::syscall(SYS_pidfd_send_signal, pinned.Get(), sig, nullptr, 0) == 0;
 #endif
-    return ::kill(pid, SIGKILL) == 0;
+    return ::kill(pid, sig) == 0;
 }
 
 std::unique_ptr<IChildProcess>

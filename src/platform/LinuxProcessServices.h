@@ -14,6 +14,10 @@ public:
                                          const std::string& folder) override;
     std::vector<TProcessEntry> OwnDescendants() const override;
     bool Kill(int pid) override;
+    bool Terminate(int pid) override;
+
+private:
+    bool SignalDescendant(int pid, int sig);
 };
 
 // Every running process of the system, zombies left out (argv[0] read only when asked).

@@ -66,6 +66,10 @@ public:
     virtual std::vector<TProcessEntry> OwnDescendants() const = 0;
     // SIGKILL to pid, only when it is one of this program's descendants. True when sent.
     virtual bool Kill(int pid) = 0;
+    // Asks pid to end (SIGTERM), so that it can end its own children and remove its
+    // temporary files; only when it is one of this program's descendants. True when sent.
+    // Services that cannot ask kill.
+    virtual bool Terminate(int pid) { return Kill(pid); }
 };
 
 } // namespace clavenor

@@ -159,5 +159,10 @@ TEST(ConversionEndToEnd, StopEndsTheEncoderAndLeavesNoProcessBehind) {
         << "a process working on the stopped file is still running";
     std::vector<std::string> logged = LogMessages(program);
     ASSERT_FALSE(logged.empty());
-    EXPECT_EQ(logged.back(), "Encoder exit code 137: " + source);
+    // Asked to end, evc ended its ffmpeg and removed what it had written: no partial file
+    // under the output name or any other is left in the output folder.
+    EXPECT_EQ(logged.back(), "Encoder exit code 143: " + source);
+    if (std::filesystem::exists(outputFolder)) {
+        EXPECT_TRUE(std::filesystem::is_empty(outputFolder));
+    }
 }

@@ -250,3 +250,25 @@ TEST(RevcConversion, ScriptSourceIsConvertedAtItsFrameRateAndLength) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     ExpectOutput(mp3, kOutputTypes[4], 2.0);
 }
+
+TEST(EvcProgress, TheLastLineShowsTheFullLength) {
+    // ffmpeg's closing block may follow the previous one by far less than the half second
+    // between lines; it is printed all the same, so the progress reaches the end.
+    TempFolder folder;
+    std::string input = folder / "source.avi";
+    MakeClip(input, 60, "160x120", {"-c:v", "mpeg4", "-c:a", "libmp3lame"});
+    for (const OutputType& type : {kOutputTypes[4], kOutputTypes[0]}) {
+        SCOPED_TRACE(type.extension);
+        std::string output = folder / (std::string("out") + type.extension);
+        ProcessResult run = RunProgram(CommandLine(EvcPath(), input, type.options, {}, output));
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+        ASSERT_GE(run.out.size(), 2u);
+        ASSERT_EQ(run.out.substr(run.out.size() - 2), "\r\n");
+        std::string lines = run.out.substr(0, run.out.size() - 2);
+        std::string last =
+            lines.substr(lines.rfind('\r') == std::string::npos ? 0 : lines.rfind('\r') + 1);
+        std::size_t time = last.find("time=");
+        ASSERT_NE(time, std::string::npos) << last;
+        EXPECT_NEAR(std::atof(last.c_str() + time + 5), 60.0, 0.5) << last;
+    }
+}

@@ -171,7 +171,10 @@ TEST(EvcProcess, StoppingEvcLeavesNoFfmpegBehind) {
                 continue;
             std::error_code ignored;
             std::string target = std::filesystem::read_symlink(entry.path(), ignored).string();
-            EXPECT_TRUE(target == input || target == output) << entry.path() << " -> " << target;
+            // The output is written under a temporary name beside it until it is finished.
+            bool temporary =
+                target.starts_with(folder / ".evc-unfinished-") && target.ends_with("-out.mp3");
+            EXPECT_TRUE(target == input || temporary) << entry.path() << " -> " << target;
         }
 
         ASSERT_EQ(::kill(evc, sig), 0);

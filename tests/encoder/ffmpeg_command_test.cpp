@@ -39,8 +39,9 @@ TEST(FfmpegCommand, VideoLineBecomesExplicitModernOptions) {
         "-progress", "pipe:3", "-y",
         // the start seeks the input, before it is opened
         "-ss", "00:00:10", "-i", "/in/clip.avi", "-c:v", "mpeg4", "-c:a", "aac", "-b:v", "128k",
-        "-s", "320x240", "-r", "15", "-aspect", "4:3", "-b:a", "128k", "-af", "volume=2", "-ac",
-        "2", "-ar", "44100",
+        // the rate changes before the scale that -s appends
+        "-vf", "fps=15", "-s", "320x240", "-aspect", "4:3", "-b:a", "128k", "-af", "volume=2",
+        "-ac", "2", "-ar", "44100",
         // the length bounds the output
         "-t", "50", "/out/clip.mp4"};
     EXPECT_EQ(BuildFfmpegArguments(o, std::nullopt, false, 3), expected);
@@ -112,12 +113,51 @@ TEST(FfmpegCommand, ScriptSourceIsConvertedAtItsConstantFrameRate) {
     SourceScript script{"/in/show.rm", "29.9700898503294"};
     auto args = BuildFfmpegArguments(o, script, false, 3);
     EXPECT_EQ(ValueOf(args, "-i"), "/in/show.rm");
-    EXPECT_EQ(ValueOf(args, "-vf"), "fps=29.9700898503294");
+    // the script's constant rate first, then the output's, both before the scale
+    EXPECT_EQ(ValueOf(args, "-vf"), "fps=29.9700898503294,fps=15");
+    EXPECT_LT(IndexOf(args, "-vf"), IndexOf(args, "-s"));
     EXPECT_EQ(ValueOf(args, "-ss"), "00:00:01");
     EXPECT_LT(IndexOf(args, "-ss"), IndexOf(args, "-i"));
-    EXPECT_EQ(ValueOf(args, "-r"), "15");
+    EXPECT_EQ(ValueOf(args, "-r"), "(absent)");
 
     EncoderOptions audio =
         Parse({"-y", "-i", "/app/VideoFile.avs", "-acodec", "mp3", "-vn", "/out/c.mp3"});
     EXPECT_EQ(ValueOf(BuildFfmpegArguments(audio, script, false, 3), "-vf"), "(absent)");
+}
+
+TEST(FfmpegCommand, PartsAndJoinWriteWhereTheyAreTold) {
+    EncoderOptions o =
+        Parse({"-i",  "/in/c.avi", "-vcodec", "mpeg4", "-acodec", "aac", "-b",        "128",
+               "-s",  "320x240",   "-r",      "15",    "-ab",     "128", "-vol",      "200",
+               "-ac", "1",         "-ar",     "22050", "-f",      "mov", "/out/c.mov"});
+    FfmpegOutput video{"/out/.v.mov", true, StreamSelection::VideoOnly, "12.500"};
+    auto v = BuildFfmpegArguments(o, std::nullopt, false, 3, video);
+    // evc's own temporary file is written over, whatever -y says for the output
+    EXPECT_LT(IndexOf(v, "-y"), IndexOf(v, "-i"));
+    EXPECT_EQ(ValueOf(v, "-c:v"), "mpeg4");
+    EXPECT_EQ(ValueOf(v, "-vf"), "fps=15");
+    EXPECT_LT(IndexOf(v, "-an"), static_cast<std::ptrdiff_t>(v.size()));
+    for (const char* audioOption : {"-c:a", "-b:a", "-af", "-ac", "-ar"})
+        EXPECT_EQ(ValueOf(v, audioOption), "(absent)") << audioOption;
+    EXPECT_EQ(ValueOf(v, "-t"), "12.500"); // no -t given: the bound applies
+    EXPECT_EQ(ValueOf(v, "-f"), "mov");
+    EXPECT_EQ(v.back(), "/out/.v.mov");
+
+    FfmpegOutput audio{"/out/.a.mov", true, StreamSelection::AudioOnly, std::nullopt};
+    auto a = BuildFfmpegArguments(o, std::nullopt, false, 3, audio);
+    EXPECT_LT(IndexOf(a, "-vn"), static_cast<std::ptrdiff_t>(a.size()));
+    for (const char* videoOption : {"-c:v", "-b:v", "-vf", "-s", "-aspect"})
+        EXPECT_EQ(ValueOf(a, videoOption), "(absent)") << videoOption;
+    EXPECT_EQ(ValueOf(a, "-ar"), "22050");
+    EXPECT_EQ(ValueOf(a, "-t"), "(absent)");
+
+    auto join = BuildJoinArguments(o, "/out/.v.mov", "/out/.a.mov", 3, "/out/.c.mov");
+    std::vector<std::string> tail(join.end() - 13, join.end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"-i", "/out/.v.mov", "-i", "/out/.a.mov", "-map", "0:v",
+                                        "-map", "1:a", "-c", "copy", "-f", "mov", "/out/.c.mov"}));
+    EXPECT_TRUE(WritesIsoMedia(o));
+    EXPECT_TRUE(WritesIsoMedia(Parse({"-i", "/in/c.avi", "/out/c.MP4"})));
+    EXPECT_FALSE(WritesIsoMedia(Parse({"-i", "/in/c.avi", "/out/c.mp3"})));
+    EXPECT_FALSE(WritesIsoMedia(Parse({"-i", "/in/c.avi", "-f", "avi", "/out/c.mp4"})));
 }

@@ -109,3 +109,17 @@ TEST(ProgressReport, AtMostOneLineEveryHalfSecondWithATimeThatNeverGoesBack) {
     EXPECT_EQ(printer.Take(at(2'900'000), t0 + 2000ms),
               "size=       0kB time=3.00 bitrate=   0.0kbits/s\r");
 }
+
+TEST(ProgressReport, TheClosingBlockIsPrintedHoweverSoonItComes) {
+    ProgressPrinter printer(false);
+    ProgressPrinter::Clock::time_point t0{};
+    ProgressFigures first;
+    first.outTimeMicroseconds = 0;
+    EXPECT_NE(printer.Take(first, t0), "");
+    ProgressFigures closing;
+    closing.outTimeMicroseconds = 60'000'000;
+    closing.totalBytes = 960'000;
+    closing.last = true;
+    EXPECT_EQ(printer.Take(closing, t0 + 10ms),
+              "size=     938kB time=60.00 bitrate= 128.0kbits/s\r");
+}

@@ -34,8 +34,9 @@ private:
 
 // A program folder with fake encoders named evc, all of which note the path they were given
 // in runs.txt: evc prints one progress line and ends; slow/evc prints one and then waits on
-// its stdin, which is never written, until it is killed; fail/evc ends with code 3. The
-// builder picks by the source path: ".../slow-*", ".../fail-*", ".../missing-*" (no such
+// its stdin, which is never written, until it is killed; fail/evc ends with code 3; short/evc
+// reports a short output and ends with code 65. The builder picks by the source path:
+// ".../slow-*", ".../fail-*", ".../short-*", ".../missing-*" (no such
 // executable), ".../none-*" (no known form: an empty command), anything else evc.
 class JobTest : public ::testing::Test {
 protected:
@@ -47,6 +48,10 @@ protected:
         WriteScript(Folder.Path() + "slow/evc", note + "echo 'frame=  1 time=00:00:01.00'\n"
                                                        "read x\n");
         WriteScript(Folder.Path() + "fail/evc", note + "echo 'no such file' >&2\nexit 3\n");
+        std::filesystem::create_directory(Folder.Path() + "short");
+        WriteScript(Folder.Path() + "short/evc",
+                    note + "echo 'evc: the output is 4.48 s long, shorter than the 10.00 s "
+                           "asked (the source ends early or is damaged)' >&2\nexit 65\n");
         Builder.Arguments = [this](const std::string& path) -> std::vector<std::string> {
             std::string base = path.substr(path.rfind('/') + 1);
             std::string encoder = Folder.Path() + "evc";
@@ -54,6 +59,8 @@ protected:
                 encoder = Folder.Path() + "slow/evc";
             else if (base.rfind("fail-", 0) == 0)
                 encoder = Folder.Path() + "fail/evc";
+            else if (base.rfind("short-", 0) == 0)
+                encoder = Folder.Path() + "short/evc";
             else if (base.rfind("missing-", 0) == 0)
                 encoder = Folder.Path() + "missing/evc";
             else if (base.rfind("none-", 0) == 0)
@@ -148,7 +155,8 @@ TEST_F(JobTest, StoppedJobSkipsThePostJobActionsAndTheNextJobPerformsThemAgain) 
     EXPECT_TRUE(Processes.OwnDescendants().empty());
     std::vector<std::string> logged = Logged();
     EXPECT_EQ(std::count(logged.begin(), logged.end(), "Get Process id error."), 4);
-    EXPECT_EQ(logged.back(), "Encoder exit code 137: /src/slow-a.avi");
+    // Asked to end (SIGTERM), the encoder did so within the bound: it was not killed.
+    EXPECT_EQ(logged.back(), "Encoder exit code 143: /src/slow-a.avi");
 
     Seen.clear();
     Sources.List = {};
@@ -255,6 +263,24 @@ TEST_F(JobTest, FailedRunsAreLoggedAndNamedAtTheEnd) {
               (TSeen{"open /tmp/out put/", "hide", "enable",
                      "message 1 Some files could not be converted:\n/src/fail-a.avi\n"
                      "/src/missing-b.avi\n/src/none-c.avi"}));
+}
+
+TEST_F(JobTest, ShortOutputsAreNamedApartWithBothLengths) {
+    Sources.Add("/src/short-a.avi", true);
+    Sources.Add("/src/fail-b.avi", true);
+    Sources.Add("/src/c.avi", true);
+    Job.RunConversionJob();
+
+    EXPECT_EQ(Runs(),
+              (std::vector<std::string>{"/src/short-a.avi", "/src/fail-b.avi", "/src/c.avi"}));
+    std::vector<std::string> logged = Logged();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Encoder exit code 65: /src/short-a.avi"),
+              logged.end());
+    EXPECT_EQ(Seen.back(), "message 1 Some files could not be converted:\n/src/fail-b.avi\n\n"
+                           "Some files were converted shorter than asked (encoder exit code "
+                           "65); their source ends early or is damaged:\n/src/short-a.avi (the "
+                           "output is 4.48 s long, shorter than the 10.00 s asked (the source "
+                           "ends early or is damaged))");
 }
 
 TEST_F(JobTest, FailuresOfAJobThatPowersOffAreOnlyLogged) {

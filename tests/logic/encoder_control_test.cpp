@@ -14,7 +14,7 @@ using namespace clavenor::testing;
 
 namespace {
 
-// The real services, with every kill recorded in order.
+// The real services, with every request to end and every kill recorded in order.
 class TRecordingServices : public TLinuxProcessServices {
 public:
     bool Kill(int pid) override {
@@ -22,8 +22,14 @@ public:
         Killed.push_back(pid);
         return TLinuxProcessServices::Kill(pid);
     }
+    bool Terminate(int pid) override {
+        std::lock_guard lock(Mutex);
+        Asked.push_back(pid);
+        return TLinuxProcessServices::Terminate(pid);
+    }
     std::mutex Mutex;
     std::vector<int> Killed;
+    std::vector<int> Asked;
 };
 
 long Count(const std::vector<std::string>& messages, const std::string& message) {
@@ -32,7 +38,7 @@ long Count(const std::vector<std::string>& messages, const std::string& message)
 
 } // namespace
 
-TEST(EncoderControl, StopKillsEveryRevcFirstThenEveryEvcAndSparesOtherPrograms) {
+TEST(EncoderControl, StopAsksEveryRevcFirstThenEveryEvcToEndAndSparesOtherPrograms) {
     TTempFolder folder;
     LinkSleeper(folder.Path() + "evc");
     LinkSleeper(folder.Path() + "revc");
@@ -52,10 +58,12 @@ TEST(EncoderControl, StopKillsEveryRevcFirstThenEveryEvcAndSparesOtherPrograms) 
     TEncoderControl control(processes, ui, log);
     control.StopEncoder(folder.Path() + "revc");
 
+    // Asked (SIGTERM), they all end within the bound: nothing is left to kill.
     std::vector<int> revcs{revc1->Pid(), revc2->Pid()}, evcs{evc1->Pid(), evc2->Pid()};
-    ASSERT_EQ(processes.Killed.size(), 4u);
-    std::vector<int> first(processes.Killed.begin(), processes.Killed.begin() + 2);
-    std::vector<int> then(processes.Killed.begin() + 2, processes.Killed.end());
+    EXPECT_TRUE(processes.Killed.empty());
+    ASSERT_EQ(processes.Asked.size(), 4u);
+    std::vector<int> first(processes.Asked.begin(), processes.Asked.begin() + 2);
+    std::vector<int> then(processes.Asked.begin() + 2, processes.Asked.end());
     std::sort(first.begin(), first.end());
     std::sort(then.begin(), then.end());
     std::sort(revcs.begin(), revcs.end());
@@ -64,12 +72,27 @@ TEST(EncoderControl, StopKillsEveryRevcFirstThenEveryEvcAndSparesOtherPrograms) 
     EXPECT_EQ(then, evcs);
     for (auto* child : {&evc1, &revc1, &evc2, &revc2}) {
         (*child)->WaitForEnd(-1);
-        EXPECT_EQ((*child)->ExitStatus(), 128 + SIGKILL);
+        EXPECT_EQ((*child)->ExitStatus(), 128 + SIGTERM);
     }
     EXPECT_TRUE(ProcessAlive(foreign.Pid())) << "another program's evc is not ours to kill";
     // Each round ends with a look-up that finds nothing.
     EXPECT_EQ(LogMessages(folder.Path()),
               (std::vector<std::string>{"Get Process id error.", "Get Process id error."}));
+}
+
+TEST(EncoderControl, AnEncoderThatDoesNotEndWhenAskedIsKilledAfterTheBound) {
+    TTempFolder folder;
+    TFakeProcessServices processes;
+    processes.Add(41, "revc", "/opt/c/revc");
+    processes.Add(42, "evc", "/opt/c/evc");
+    processes.IgnoresTerminate = {42};
+    TFakeUiLoop ui;
+    TAppFunc log(folder.Path());
+    TEncoderControl control(processes, ui, log, 5000, 200);
+    control.StopEncoder("/opt/c/revc");
+    EXPECT_EQ(processes.TerminateAttempts, (std::vector<int>{41, 42}));
+    EXPECT_EQ(processes.KillAttempts, (std::vector<int>{42}));
+    EXPECT_TRUE(processes.Table.empty());
 }
 
 TEST(EncoderControl, StopWithNothingRunningLogsTheFailedLookUpOncePerName) {

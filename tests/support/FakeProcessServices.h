@@ -41,6 +41,22 @@ public:
         return true;
     }
 
+    // Records the request; a pid listed in Unkillable or IgnoresTerminate stays, any other
+    // leaves the table.
+    bool Terminate(int pid) override {
+        std::lock_guard lock(Mutex);
+        TerminateAttempts.push_back(pid);
+        auto entry = std::find_if(Table.begin(), Table.end(),
+                                  [pid](const TProcessEntry& e) { return e.Pid == pid; });
+        if (entry == Table.end())
+            return false;
+        if (std::find(Unkillable.begin(), Unkillable.end(), pid) == Unkillable.end() &&
+            std::find(IgnoresTerminate.begin(), IgnoresTerminate.end(), pid) ==
+                IgnoresTerminate.end())
+            Table.erase(entry);
+        return true;
+    }
+
     void Add(int pid, std::string commandName, std::string argv0) {
         std::lock_guard lock(Mutex);
         Table.push_back({pid, 1, std::move(commandName), std::move(argv0)});
@@ -51,6 +67,8 @@ public:
     std::vector<TProcessEntry> Table;
     std::vector<int> Unkillable;
     std::vector<int> KillAttempts;
+    std::vector<int> IgnoresTerminate;
+    std::vector<int> TerminateAttempts;
     std::vector<std::vector<std::string>> Started;
 };
 
