@@ -150,9 +150,17 @@ void ConversionSettings::ApplyCustomProfile() {
         return;
     // Read every field before selecting anything, so a bad field changes nothing.
     std::array<std::optional<int>, cPresetFieldCount> wanted;
-    for (std::size_t f = 0; f < fields.size(); ++f)
-        if (!fields[f].empty())
-            wanted[f] = TextToInteger(fields[f]);
+    try {
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (!fields[f].empty())
+                wanted[f] = TextToInteger(fields[f]);
+    } catch (const EConvertError& error) {
+        // A hand-edited profiles file: tell the user which profile to mend.
+        const std::string name = customSource_->SelectedProfileName();
+        if (name.empty())
+            throw;
+        throw EConvertError("Custom profile \"" + name + "\": " + error.what());
+    }
     for (std::size_t f = 0; f < wanted.size(); ++f) {
         if (!wanted[f])
             continue;

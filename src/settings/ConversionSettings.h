@@ -42,6 +42,8 @@ public:
     // The stored preset string of the selected custom profile; "" when none is selected or
     // nothing is stored for it.
     virtual std::string SelectedProfileValue() const = 0;
+    // The selected custom profile's name, for messages about its stored value.
+    virtual std::string SelectedProfileName() const { return ""; }
 };
 
 class ConversionSettings {
@@ -79,7 +81,8 @@ public:
     // Sets the six preset options from the stored value of the selected custom profile.
     // Changes nothing without a source, when the value is "" or when it has not exactly six
     // fields. An empty field leaves its option alone; "-1" selects none. A field that is not
-    // a decimal integer throws EConvertError naming it, before any option is changed.
+    // a decimal integer throws EConvertError naming the profile and the field, before any
+    // option is changed.
     void ApplyCustomProfile();
 
     // The custom profile source, not owned; nullptr (the default) until custom profiles exist.
