@@ -73,9 +73,20 @@ int ConversionSettings::InRange(int index, const TTextList& list) {
     return index >= 0 && index < static_cast<int>(list.size()) ? index : -1;
 }
 
+int ConversionSettings::AddOnChanged(std::function<void()> onChanged) {
+    otherViews_.emplace_back(nextViewId_, std::move(onChanged));
+    return nextViewId_++;
+}
+
+void ConversionSettings::RemoveOnChanged(int id) {
+    std::erase_if(otherViews_, [id](const auto& view) { return view.first == id; });
+}
+
 void ConversionSettings::Changed() const {
     if (onChanged_)
         onChanged_();
+    for (const auto& view : otherViews_)
+        view.second();
 }
 
 void ConversionSettings::SetOutputType(int index) {

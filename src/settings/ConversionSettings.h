@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace clavenor {
 
@@ -89,7 +90,11 @@ public:
     void SetCustomProfileSource(ICustomProfileSource* source) { customSource_ = source; }
 
     // Called after every change of a selection or of the profile list, so views can mirror it.
+    // SetOnChanged sets the main view's callback; AddOnChanged adds another view's, which
+    // is told as long as its returned number is not passed to RemoveOnChanged.
     void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+    int AddOnChanged(std::function<void()> onChanged);
+    void RemoveOnChanged(int id);
 
 private:
     static int InRange(int index, const TTextList& list);
@@ -104,6 +109,8 @@ private:
     std::array<int, cAdvancedOptionCount> indexes_{};
     ICustomProfileSource* customSource_ = nullptr;
     std::function<void()> onChanged_;
+    std::vector<std::pair<int, std::function<void()>>> otherViews_;
+    int nextViewId_ = 1;
 };
 
 } // namespace clavenor
