@@ -1,8 +1,8 @@
 #pragma once
 // The dialogs that several subsystems show, behind small interfaces: message boxes,
-// yes/no questions, the general error display, the folder browser and the "Error Info"
-// dialog. The app wires Qt implementations (widgets/); tests wire fakes. Every call
-// happens on the user-interface thread and returns when the user has answered.
+// yes/no questions, the text prompt, the general error display, the folder browser and the "Error
+// Info" dialog. The app wires Qt implementations (widgets/); tests wire fakes. Every call happens
+// on the user-interface thread and returns when the user has answered.
 
 #include <string>
 
@@ -23,6 +23,15 @@ class IQuestionPort {
 public:
     virtual ~IQuestionPort() = default;
     virtual bool AskYesNo(const std::string& question) = 0;
+};
+
+// A modal text prompt with OK and Cancel, captioned with the application title.
+class ITextPrompt {
+public:
+    virtual ~ITextPrompt() = default;
+    // Shows prompt with text in the edit field. On OK sets text to what the field holds and
+    // returns true; on Cancel returns false and leaves text alone.
+    virtual bool AskText(const std::string& prompt, std::string& text) = 0;
 };
 
 // The general error display: an error that ended a command, shown with its text.

@@ -73,9 +73,20 @@ int ConversionSettings::InRange(int index, const TTextList& list) {
     return index >= 0 && index < static_cast<int>(list.size()) ? index : -1;
 }
 
+int ConversionSettings::AddOnChanged(std::function<void()> onChanged) {
+    otherViews_.emplace_back(nextViewId_, std::move(onChanged));
+    return nextViewId_++;
+}
+
+void ConversionSettings::RemoveOnChanged(int id) {
+    std::erase_if(otherViews_, [id](const auto& view) { return view.first == id; });
+}
+
 void ConversionSettings::Changed() const {
     if (onChanged_)
         onChanged_();
+    for (const auto& view : otherViews_)
+        view.second();
 }
 
 void ConversionSettings::SetOutputType(int index) {
@@ -150,9 +161,17 @@ void ConversionSettings::ApplyCustomProfile() {
         return;
     // Read every field before selecting anything, so a bad field changes nothing.
     std::array<std::optional<int>, cPresetFieldCount> wanted;
-    for (std::size_t f = 0; f < fields.size(); ++f)
-        if (!fields[f].empty())
-            wanted[f] = TextToInteger(fields[f]);
+    try {
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (!fields[f].empty())
+                wanted[f] = TextToInteger(fields[f]);
+    } catch (const EConvertError& error) {
+        // A hand-edited profiles file: tell the user which profile to mend.
+        const std::string name = customSource_->SelectedProfileName();
+        if (name.empty())
+            throw;
+        throw EConvertError("Custom profile \"" + name + "\": " + error.what());
+    }
     for (std::size_t f = 0; f < wanted.size(); ++f) {
         if (!wanted[f])
             continue;

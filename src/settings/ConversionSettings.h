@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace clavenor {
 
@@ -42,6 +43,8 @@ public:
     // The stored preset string of the selected custom profile; "" when none is selected or
     // nothing is stored for it.
     virtual std::string SelectedProfileValue() const = 0;
+    // The selected custom profile's name, for messages about its stored value.
+    virtual std::string SelectedProfileName() const { return ""; }
 };
 
 class ConversionSettings {
@@ -79,14 +82,19 @@ public:
     // Sets the six preset options from the stored value of the selected custom profile.
     // Changes nothing without a source, when the value is "" or when it has not exactly six
     // fields. An empty field leaves its option alone; "-1" selects none. A field that is not
-    // a decimal integer throws EConvertError naming it, before any option is changed.
+    // a decimal integer throws EConvertError naming the profile and the field, before any
+    // option is changed.
     void ApplyCustomProfile();
 
     // The custom profile source, not owned; nullptr (the default) until custom profiles exist.
     void SetCustomProfileSource(ICustomProfileSource* source) { customSource_ = source; }
 
     // Called after every change of a selection or of the profile list, so views can mirror it.
+    // SetOnChanged sets the main view's callback; AddOnChanged adds another view's, which
+    // is told as long as its returned number is not passed to RemoveOnChanged.
     void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
+    int AddOnChanged(std::function<void()> onChanged);
+    void RemoveOnChanged(int id);
 
 private:
     static int InRange(int index, const TTextList& list);
@@ -101,6 +109,8 @@ private:
     std::array<int, cAdvancedOptionCount> indexes_{};
     ICustomProfileSource* customSource_ = nullptr;
     std::function<void()> onChanged_;
+    std::vector<std::pair<int, std::function<void()>>> otherViews_;
+    int nextViewId_ = 1;
 };
 
 } // namespace clavenor

@@ -21,13 +21,22 @@ void TApplicationErrorDisplay::ShowError(const std::string& message) {
 TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFolder,
                                  TWiringPorts ports)
     : ProgramFolder(std::move(programFolder)), Ports(ports), AppFunc(ProgramFolder),
-      CommonLib(ProgramFolder), UserSettings(ProgramFolder, homeFolder),
-      MainWindowState(UserSettings, Ports.MessageBox), Update(ProgramFolder, Processes),
-      InitDir(UserSettings) {
+      CommonLib(ProgramFolder), Profiles(ProgramFolder, Selection, TextPrompt, Ports.MessageBox),
+      Commands(Ports.Commands, [this] { Options->ShowOptions(); }),
+      UserSettings(ProgramFolder, homeFolder), MainWindowState(UserSettings, Ports.MessageBox),
+      Update(ProgramFolder, Processes), InitDir(UserSettings) {
+    // The custom profiles follow the five levels in the profile list; the Options dialog's
+    // own list starts with no profile selected and an empty text.
+    Selection.SetCustomProfileSource(&Profiles);
+    Selection.FillProfileChoices(ReadProfileNames(Profiles.ConfigFolder(), cProfilesFileName));
+    Profiles.LoadNames();
     MainWindow = std::make_unique<TFrmMainForm>(
         MainWindowState, Selection, Update,
         TMainFormPorts{Ports.MessageBox, Ports.FolderBrowser, Ports.Desktop, Events,
-                       Ports.Application, Ports.Commands});
+                       Ports.Application, Commands});
+    // A window of its own, centred on the desktop: it does not follow the main window.
+    Options = std::make_unique<TfrmOption>(Selection, Profiles);
+    TextPrompt.SetOwner(Options.get());
     SourceFiles = std::make_unique<TSourceFileWiring>(*MainWindow, Ports.Desktop, Errors, Events,
                                                       InitDir, Trim, Preview);
     TSourceFileList& list = SourceFiles->List();
@@ -61,6 +70,8 @@ TClavenorWiring::~TClavenorWiring() {
     Progress.reset();
     SourceFiles.reset();
     MainWindow.reset();
+    Options.reset();
+    Selection.SetCustomProfileSource(nullptr);
 }
 
 } // namespace clavenor

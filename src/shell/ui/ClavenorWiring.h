@@ -13,7 +13,9 @@
 #include "foundation/Log.h"
 #include "platform/LinuxProcessServices.h"
 #include "settings/ConversionSettings.h"
+#include "settings/CustomProfiles.h"
 #include "settings/UserSettings.h"
+#include "settings/ui/OptionForm.h"
 #include "shell/JobProgressContext.h"
 #include "shell/MainFormCommands.h"
 #include "shell/MainWindowModel.h"
@@ -24,7 +26,9 @@
 #include "sources/UserSettingsInitDir.h"
 #include "sources/ui/SourceFileWiring.h"
 #include "widgets/QtEventPump.h"
+#include "widgets/QtTextPrompt.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +43,27 @@ struct TWiringPorts {
     IDesktopServices& Desktop;
     IApplicationPort& Application;
     IMainFormCommands& Commands;
+};
+
+// The main window's commands as wired: the Options dialog is ours; the rest go to the
+// commands the wiring was given.
+class TWiredCommands final : public IMainFormCommands {
+public:
+    TWiredCommands(IMainFormCommands& others, std::function<void()> showOptions)
+        : Others(others), ShowOptionsDialog(std::move(showOptions)) {}
+    void OpenHomePage() override { Others.OpenHomePage(); }
+    void SendSupportEmail() override { Others.SendSupportEmail(); }
+    void OpenHelp() override { Others.OpenHelp(); }
+    void ShowAbout() override { Others.ShowAbout(); }
+    void ShowOptions() override { ShowOptionsDialog(); }
+    void Play() override { Others.Play(); }
+    void Pause() override { Others.Pause(); }
+    void Stop() override { Others.Stop(); }
+    void ReleasePreview() override { Others.ReleasePreview(); }
+
+private:
+    IMainFormCommands& Others;
+    std::function<void()> ShowOptionsDialog;
 };
 
 // The general error display as the source list reports to it: the application's own.
@@ -61,6 +86,8 @@ public:
     TSourceFileWiring& Sources() { return *SourceFiles; }
     ConversionSettings& Settings() { return Selection; }
     TMainWindowModel& MainWindowModel() { return MainWindowState; }
+    TCustomProfiles& CustomProfiles() { return Profiles; }
+    TfrmOption& OptionsDialog() { return *Options; }
     const TAppFunc& Log() const { return AppFunc; }
 
 private:
@@ -70,6 +97,9 @@ private:
     TCommonLib CommonLib;
     TFileFunc FileFunc;
     ConversionSettings Selection;
+    TQtTextPrompt TextPrompt;
+    TCustomProfiles Profiles;
+    TWiredCommands Commands;
     TQtEventPump Events;
     TLinuxProcessServices Processes;
     TUserSettingsFile UserSettings; // the one user settings file
@@ -80,6 +110,7 @@ private:
     TNoTrimSync Trim;
     TNoPreviewStop Preview;
     std::unique_ptr<TFrmMainForm> MainWindow;
+    std::unique_ptr<TfrmOption> Options;
     std::unique_ptr<TSourceFileWiring> SourceFiles;
     std::unique_ptr<TCustomProc> CustomProc;
     std::unique_ptr<TJobSourceRows> Rows;
