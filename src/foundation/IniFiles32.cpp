@@ -136,6 +136,17 @@ private:
     std::string name_;
 };
 
+// The line "[section]". Appended piece by piece: GCC 12 at -O3 takes "[" + std::string(...)
+// for a copy that may overlap itself and warns falsely (-Wrestrict, GCC bug 105329).
+std::string SectionLine(std::string_view section) {
+    std::string line;
+    line.reserve(section.size() + 2);
+    line += '[';
+    line += section;
+    line += ']';
+    return line;
+}
+
 // Replaces the file with text so that a crash leaves either the old or the new file: the
 // text goes to a temporary file in the same folder, is synced, and is renamed over the file.
 // A symbolic link is written through, so it stays a link. On failure the file is unchanged,
@@ -316,7 +327,7 @@ void TIniFile32::WriteString(std::string_view section, std::string_view key,
     int at = FindSection(section);
     if (at < 0) {
         lines_.emplace_back();
-        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(SectionLine(section));
         if (!key.empty())
             lines_.push_back(std::move(keyLine));
     } else {
