@@ -196,4 +196,35 @@ TEST(Spawn, TheChildRunsInTheGivenFolderWithStandardInputAtItsEnd) {
     EXPECT_EQ(code, 0);
 }
 
+// A program started with its standard descriptors closed gets its first pipes on 0, 1 and 2;
+// the child must not overwrite the pipe that reports a failed exec with one of them, or a
+// start that failed would read as one that succeeded.
+TEST(Spawn, AFailedExecIsReportedWhenOurStandardDescriptorsWereClosed) {
+    TPipe answer = OpenPipe();
+    TPipe output = OpenPipe(); // the child's stdout and stderr, as the process services give
+    const pid_t tester = ::fork();
+    ASSERT_GE(tester, 0);
+    if (tester == 0) {
+        ::close(0);
+        ::close(1);
+        ::close(2);
+        TSpawnRequest request;
+        request.Arguments = {"/nonexistent/program"};
+        request.StdoutFd = output.Write.Get();
+        request.StderrFd = output.Write.Get();
+        const TSpawnResult started = SpawnChild(request);
+        const int error = started ? 0 : started.Error;
+        ::_exit(::write(answer.Write.Get(), &error, sizeof error) == sizeof error ? 0 : 1);
+    }
+    answer.Write.Reset();
+    std::string reply;
+    ASSERT_EQ(ReadAll(answer.Read.Get(), reply), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(tester, &status, 0), tester);
+    ASSERT_EQ(reply.size(), sizeof(int));
+    int error = 0;
+    std::memcpy(&error, reply.data(), sizeof error);
+    EXPECT_EQ(error, ENOENT) << "the failed exec was not reported";
+}
+
 } // namespace
