@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds Clavenor into build/ (the program folder is build/Clavenor/).
+# Configures and builds Clavenor (the program folder is <build dir>/Clavenor/).
+# BUILD_TYPE (default RelWithDebInfo) and BUILD_DIR (default build/) choose the build;
+# warnings fail this development build unless CLAVENOR_WERROR=OFF is given.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_type=${BUILD_TYPE:-RelWithDebInfo}
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
-cmake --build "$here/build" -j"$(nproc)"
+build_dir=${BUILD_DIR:-$here/build}
+cmake -S "$here" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" \
+    -DCLAVENOR_WERROR="${CLAVENOR_WERROR:-ON}" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"

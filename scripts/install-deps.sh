@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ pkg-config make
+    clang-format git
     libgtest-dev
     qt6-base-dev libqt6opengl6-dev libgl-dev
     libmpv-dev libavformat-dev libavcodec-dev libavutil-dev

@@ -1,5 +1,7 @@
 #include "core/CommandLine.h"
 
+#include "foundation/AsciiText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,18 +10,6 @@
 namespace clavenor {
 
 namespace {
-
-bool IsBlankOrControl(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlankOrControl(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlankOrControl(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool IsPhoneExtension(std::string_view extension) {
     return extension == ".3gp" || extension == ".3g2" || extension == ".amr";
@@ -80,7 +70,7 @@ void AddTimeRange(TLineBuilder& line, const TConvertParameterStruct& parameter,
 } // namespace
 
 TCommandForm ClassifyCodecFragment(std::string_view codecFragment) {
-    std::string_view head = Trimmed(codecFragment).substr(0, 7);
+    std::string_view head = TrimBlanks(codecFragment).substr(0, 7);
     if (head == "-vcodec")
         return TCommandForm::Video;
     if (head == "-target")

@@ -1,5 +1,6 @@
 #include "core/FileFunc.h"
 
+#include "foundation/AsciiText.h"
 #include "foundation/IntegerText.h"
 #include "foundation/TextHelpers.h"
 
@@ -15,14 +16,6 @@ namespace {
 std::string_view FileNameOf(std::string_view path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 bool IsPlainFolder(const std::string& folder, const dirent& entry) {

@@ -1,5 +1,6 @@
 #include "engine/ProgressRefresh.h"
 
+#include "foundation/AsciiText.h"
 #include "foundation/TextHelpers.h"
 
 #include <algorithm>
@@ -50,14 +51,6 @@ int TruncatedToInt(double value) {
     return static_cast<int>(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 } // namespace
 
 void ResetOnShow(TProgressView& view, const std::string& inputPath, int filesTotal) {
@@ -106,7 +99,7 @@ void RefreshProgress(TProgressView& view, const TProgressInputs& inputs) {
         return;
     const std::vector<std::string> fields = GetDelimitedField(piece, '=');
     const bool audioOnly =
-        Trimmed(inputs.CodecFragment).starts_with("-acodec") && inputs.OutputExtension != ".3gp";
+        TrimBlanks(inputs.CodecFragment).starts_with("-acodec") && inputs.OutputExtension != ".3gp";
     const std::size_t needed = audioOnly ? 4 : 5;
     const std::size_t index = audioOnly ? 2 : 4;
     if (fields.size() < needed)

@@ -1,5 +1,8 @@
 #include "foundation/IniFiles32.h"
 
+#include "foundation/AsciiText.h"
+#include "foundation/UniqueFd.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,34 +17,6 @@
 namespace clavenor {
 
 namespace {
-
-// Blanks and control characters, as the files' trimming understands them.
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != text.npos;
@@ -71,27 +46,14 @@ std::vector<std::string> SplitLines(std::string_view text) {
 // Reads a whole file. Returns false when it does not exist; throws when it exists but
 // cannot be read (no permission, a folder, an I/O error).
 bool ReadWholeFile(const std::string& fileName, std::string& text) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    TUniqueFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
         if (errno == ENOENT || errno == ENOTDIR)
             return false;
         ThrowFileError("Cannot read", fileName, errno);
     }
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            ThrowFileError("Cannot read", fileName, err);
-        }
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
+    if (int err = ReadAll(fd.Get(), text))
+        ThrowFileError("Cannot read", fileName, err);
     return true;
 }
 
@@ -107,34 +69,38 @@ mode_t NewFileMode() {
     return 0644;
 }
 
-// Closes a descriptor and removes a temporary file unless released: the cleanup of every
+// Removes a temporary file unless kept, and closes its descriptor: the cleanup of every
 // failed step of a crash-safe write.
-class TempFile {
+class TTempFile {
 public:
-    TempFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-    ~TempFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
+    TTempFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    ~TTempFile() {
+        fd_.Reset();
         if (!name_.empty())
             ::unlink(name_.c_str());
     }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
 
-    int Fd() const { return fd_; }
+    TUniqueFd& Fd() { return fd_; }
     const std::string& Name() const { return name_; }
-    // Closes the descriptor; returns 0 or the error number.
-    int Close() {
-        int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 || errno == EINTR ? 0 : errno;
-    }
     void Keep() { name_.clear(); }
 
 private:
-    int fd_;
+    TUniqueFd fd_;
     std::string name_;
 };
+
+// The line "[section]". Appended piece by piece: GCC 12 at -O3 takes "[" + std::string(...)
+// for a copy that may overlap itself and warns falsely (-Wrestrict, GCC bug 105329).
+std::string SectionLine(std::string_view section) {
+    std::string line;
+    line.reserve(section.size() + 2);
+    line += '[';
+    line += section;
+    line += ']';
+    return line;
+}
 
 // Replaces the file with text so that a crash leaves either the old or the new file: the
 // text goes to a temporary file in the same folder, is synced, and is renamed over the file.
@@ -162,23 +128,16 @@ void ReplaceFile(const std::string& fileName, std::string_view text) {
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         ThrowFileError("Cannot write", fileName, errno);
-    TempFile temp(fd, pattern);
+    TTempFile temp(fd, pattern);
 
     mode_t mode = exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : NewFileMode();
-    if (::fchmod(temp.Fd(), mode) != 0)
+    if (::fchmod(temp.Fd().Get(), mode) != 0)
         ThrowFileError("Cannot write", fileName, errno);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(temp.Fd(), text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ThrowFileError("Cannot write", fileName, errno);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(temp.Fd()) != 0)
+    if (int err = WriteAll(temp.Fd().Get(), text))
+        ThrowFileError("Cannot write", fileName, err);
+    if (::fsync(temp.Fd().Get()) != 0)
         ThrowFileError("Cannot write", fileName, errno);
-    if (int err = temp.Close())
+    if (int err = temp.Fd().Close())
         ThrowFileError("Cannot write", fileName, err);
     if (::rename(temp.Name().c_str(), target.c_str()) != 0)
         ThrowFileError("Cannot write", fileName, errno);
@@ -186,11 +145,10 @@ void ReplaceFile(const std::string& fileName, std::string_view text) {
 
     // Make the rename itself durable. The new file is in place already, so a failure here
     // is no reason to report the write as failed.
-    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    TUniqueFd dir(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid())
+        ::fsync(dir.Get());
 }
 
 // Reads a whole 32-bit number: an optional sign and decimal digits, or "$" and hexadecimal
@@ -236,13 +194,13 @@ TIniFile32::TIniFile32(std::string fileName) : fileName_(std::move(fileName)) {
 }
 
 bool TIniFile32::IsSectionLine(std::string_view line) {
-    std::string_view trimmed = Trim(line);
+    std::string_view trimmed = TrimBlanks(line);
     return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
 }
 
 std::string_view TIniFile32::KeyOfLine(std::string_view line) {
     std::size_t eq = line.find('=');
-    return eq == line.npos ? std::string_view() : Trim(line.substr(0, eq));
+    return eq == line.npos ? std::string_view() : TrimBlanks(line.substr(0, eq));
 }
 
 std::string_view TIniFile32::ValueOfLine(std::string_view line, std::string_view key) {
@@ -252,7 +210,7 @@ std::string_view TIniFile32::ValueOfLine(std::string_view line, std::string_view
     std::size_t at = line.find(key);
     if (eq == line.npos || at == line.npos || at >= eq)
         return {};
-    return Trim(line.substr(eq + 1));
+    return TrimBlanks(line.substr(eq + 1));
 }
 
 int TIniFile32::FindSection(std::string_view section) const {
@@ -260,7 +218,7 @@ int TIniFile32::FindSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string& line = lines_[i];
         if (line.size() == length && line.front() == '[' && line.back() == ']' &&
-            SameTextIgnoringCase(std::string_view(line).substr(1, section.size()), section))
+            EqualsIgnoringAsciiCase(std::string_view(line).substr(1, section.size()), section))
             return static_cast<int>(i);
     }
     return -1;
@@ -270,8 +228,8 @@ void TIniFile32::ReadSections(std::vector<std::string>& sections) const {
     sections.clear();
     for (const std::string& line : lines_) {
         if (IsSectionLine(line)) {
-            std::string_view trimmed = Trim(line);
-            sections.emplace_back(Trim(trimmed.substr(1, trimmed.size() - 2)));
+            std::string_view trimmed = TrimBlanks(line);
+            sections.emplace_back(TrimBlanks(trimmed.substr(1, trimmed.size() - 2)));
         }
     }
 }
@@ -316,7 +274,7 @@ void TIniFile32::WriteString(std::string_view section, std::string_view key,
     int at = FindSection(section);
     if (at < 0) {
         lines_.emplace_back();
-        lines_.push_back("[" + std::string(section) + "]");
+        lines_.push_back(SectionLine(section));
         if (!key.empty())
             lines_.push_back(std::move(keyLine));
     } else {

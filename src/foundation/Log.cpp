@@ -1,5 +1,7 @@
 #include "foundation/Log.h"
 
+#include "foundation/UniqueFd.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -52,24 +54,13 @@ void TAppFunc::WriteLog(std::string_view message) const {
     line.append(message);
     line += "\r\n";
 
-    int fd = ::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    TUniqueFd fd(::open(fileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.Valid())
         ThrowLogError("Cannot open the log file", fileName, errno);
-    std::size_t done = 0;
-    while (done < line.size()) {
-        ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            int err = errno;
-            ::close(fd);
-            ThrowLogError("Cannot write the log file", fileName, err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    // Linux releases the descriptor even when close() is interrupted; only a real error counts.
-    if (::close(fd) != 0 && errno != EINTR)
-        ThrowLogError("Cannot write the log file", fileName, errno);
+    if (int err = WriteAll(fd.Get(), line))
+        ThrowLogError("Cannot write the log file", fileName, err);
+    if (int err = fd.Close())
+        ThrowLogError("Cannot write the log file", fileName, err);
 }
 
 } // namespace clavenor

@@ -1,6 +1,6 @@
 #include "platform/LinuxDesktopServices.h"
 
-#include "platform/LinuxSpawn.h"
+#include "foundation/Spawn.h"
 
 namespace clavenor {
 
@@ -14,7 +14,7 @@ bool StartDetached(const std::string& program, std::vector<std::string> argument
     request.Arguments = std::move(arguments);
     request.Arguments.insert(request.Arguments.begin(), path);
     request.Detached = true;
-    return SpawnChild(request).has_value();
+    return static_cast<bool>(SpawnChild(request));
 }
 
 } // namespace

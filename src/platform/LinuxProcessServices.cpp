@@ -1,6 +1,7 @@
 #include "platform/LinuxProcessServices.h"
 
-#include "platform/LinuxSpawn.h"
+#include "foundation/Spawn.h"
+#include "foundation/UniqueFd.h"
 
 #include <atomic>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -31,7 +33,7 @@ int StatusFromWait(int status) {
 
 class TLinuxChildProcess : public IChildProcess {
 public:
-    TLinuxChildProcess(pid_t pid, TFd pidFd, TFd output, TFd input)
+    TLinuxChildProcess(pid_t pid, TUniqueFd pidFd, TUniqueFd output, TUniqueFd input)
         : ChildPid(pid), PidFd(std::move(pidFd)), Output(std::move(output)),
           Input(std::move(input)) {}
 
@@ -145,9 +147,9 @@ private:
     }
 
     pid_t ChildPid;
-    TFd PidFd;
-    TFd Output;
-    TFd Input; // held and never written: the child's stdin sees no end of file
+    TUniqueFd PidFd;
+    TUniqueFd Output;
+    TUniqueFd Input; // held and never written: the child's stdin sees no end of file
     std::optional<int> Status;
     std::atomic<bool> Reaped{false};
     bool OutputHungUp = false;
@@ -254,7 +256,7 @@ bool TLinuxProcessServices::SignalDescendant(int pid, int sig) {
         return false;
     // Pin the process first, then check that it is ours: a pid that was freed and reused
     // after the check can then not be hit.
-    TFd pinned(OpenPidFd(pid));
+    TUniqueFd pinned(OpenPidFd(pid));
     bool mine = false;
     for (const TProcessEntry& entry : DescendantsOf(ReadProcessTable(false), ::getpid()))
         mine = mine || entry.Pid == pid;
@@ -271,30 +273,30 @@ std::unique_ptr<IChildProcess>
 TLinuxProcessServices::Start(const std::vector<std::string>& arguments, const std::string& folder) {
     if (arguments.empty() || arguments[0].empty())
         return nullptr;
-    int inPipe[2], outPipe[2];
-    if (::pipe2(inPipe, O_CLOEXEC) != 0)
-        return nullptr;
-    TFd inRead(inPipe[0]), inWrite(inPipe[1]);
-    if (::pipe2(outPipe, O_CLOEXEC) != 0)
-        return nullptr;
-    TFd outRead(outPipe[0]), outWrite(outPipe[1]);
+    TPipe in, out;
+    try {
+        in = OpenPipe();
+        out = OpenPipe();
+    } catch (const std::system_error&) {
+        return nullptr; // out of descriptors: no start
+    }
 
     TSpawnRequest request;
     request.Arguments = arguments;
     request.Folder = folder;
-    request.StdinFd = inRead.Get();
-    request.StdoutFd = outWrite.Get();
-    request.StderrFd = outWrite.Get();
+    request.StdinFd = in.Read.Get();
+    request.StdoutFd = out.Write.Get();
+    request.StderrFd = out.Write.Get();
     request.KillWithParent = true;
-    std::optional<pid_t> pid = SpawnChild(request);
-    if (!pid)
+    const TSpawnResult started = SpawnChild(request);
+    if (!started)
         return nullptr;
-    inRead.Reset();
-    outWrite.Reset();
-    ::fcntl(outRead.Get(), F_SETFL, ::fcntl(outRead.Get(), F_GETFL) | O_NONBLOCK);
-    TFd pidFd(OpenPidFd(*pid));
-    return std::make_unique<TLinuxChildProcess>(*pid, std::move(pidFd), std::move(outRead),
-                                                std::move(inWrite));
+    in.Read.Reset();
+    out.Write.Reset();
+    ::fcntl(out.Read.Get(), F_SETFL, ::fcntl(out.Read.Get(), F_GETFL) | O_NONBLOCK);
+    TUniqueFd pidFd(OpenPidFd(started.Pid));
+    return std::make_unique<TLinuxChildProcess>(started.Pid, std::move(pidFd), std::move(out.Read),
+                                                std::move(in.Write));
 }
 
 } // namespace clavenor

@@ -1,23 +1,10 @@
 #include "platform/ProcessServices.h"
 
+#include "foundation/AsciiText.h"
+
 namespace clavenor {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 std::string_view BaseName(std::string_view path) {
     std::size_t slash = path.rfind('/');

@@ -1,5 +1,7 @@
 #include "sources/OpenDialogFilter.h"
 
+#include "foundation/AsciiText.h"
+
 namespace clavenor {
 
 const char* const cstOpenDialogFilter =
@@ -48,12 +50,10 @@ std::vector<TFilterEntry> ParseDialogFilter(std::string_view filter) {
 std::string CaseInsensitivePattern(std::string_view pattern) {
     std::string result;
     for (const char c : pattern) {
-        const bool lower = c >= 'a' && c <= 'z';
-        const bool upper = c >= 'A' && c <= 'Z';
-        if (lower || upper) {
+        if (AsciiLower(c) != AsciiUpper(c)) { // a letter
             result += '[';
-            result += lower ? c : static_cast<char>(c - 'A' + 'a');
-            result += upper ? c : static_cast<char>(c - 'a' + 'A');
+            result += AsciiLower(c);
+            result += AsciiUpper(c);
             result += ']';
         } else {
             result += c;

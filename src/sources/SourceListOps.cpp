@@ -1,6 +1,8 @@
 #include "sources/SourceListOps.h"
 
+#include "foundation/AsciiText.h"
 #include "foundation/TextHelpers.h"
+#include "foundation/UniqueFd.h"
 #include "ports/EventLoop.h"
 
 #include <cerrno>
@@ -21,22 +23,6 @@ bool IsFolder(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-// Closes the descriptor on every way out.
-class TFileDescriptor {
-public:
-    explicit TFileDescriptor(int fd) : fd_(fd) {}
-    ~TFileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TFileDescriptor(const TFileDescriptor&) = delete;
-    TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Keeps the grid's redrawing suspended while rows are deleted, also when a deletion throws.
 class TUpdateGuard {
@@ -65,11 +51,7 @@ std::string SourceExtensionOf(std::string_view path) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos)
         return {};
-    std::string extension(name.substr(dot));
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return extension;
+    return AsciiLower(name.substr(dot));
 }
 
 bool IsAcceptedSourceExtension(std::string_view path) {
@@ -97,7 +79,7 @@ std::vector<std::string> RemoveDuplicateNames(const std::vector<std::string>& pa
 
 std::int64_t GetSourceFileSize(const std::string& path) {
     // Non-blocking, so that a path that has become a FIFO cannot hang the caller.
-    TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    TUniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0)
         throw std::runtime_error("Cannot read the size of the file \"" + path +
