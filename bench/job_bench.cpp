@@ -8,8 +8,9 @@
 #include "engine/AdvanceSystem.h"
 #include "engine/ConversionJob.h"
 #include "foundation/Log.h"
+#include "foundation/Spawn.h"
+#include "foundation/UniqueFd.h"
 #include "platform/LinuxProcessServices.h"
-#include "platform/LinuxSpawn.h"
 #include "support/FakeDesktopServices.h"
 
 #include "support/FakeUiLoop.h"

@@ -1,7 +1,7 @@
 #include "shell/UpdateCommand.h"
 
 #include "foundation/IniFiles32.h"
-#include "platform/LinuxSpawn.h"
+#include "foundation/Spawn.h"
 
 #include <algorithm>
 #include <exception>

@@ -89,7 +89,7 @@ TEST(Architecture, TheFloorRulesTellAllowedFromForbiddenIncludes) {
         {"engine/ui/ConvertingForm.cpp", "shell/ui/MainForm.h", false},
         {"widgets/Skin.cpp", "sources/SourceFilePorts.h", false},
         {"ports/Dialogs.h", "platform/DesktopServices.h", false},
-        {"encoder/EncoderProgram.cpp", "platform/LinuxSpawn.h", false},
+        {"encoder/EncoderProgram.cpp", "platform/ProcessServices.h", false},
         {"core/CommonLib.h", "encoder/EncoderOptions.h", false},
         {"shell/Shortcuts.h", "newfolder/Thing.h", false},
     };

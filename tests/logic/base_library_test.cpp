@@ -5,7 +5,7 @@
 #include "foundation/Spawn.h"
 #include "foundation/UniqueFd.h"
 
-#include "temp_folder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

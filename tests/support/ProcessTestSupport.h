@@ -2,8 +2,9 @@
 // Helpers for tests that run real child processes: a temporary program folder, executables
 // written into it at test time, and a process that this program did not start.
 
+#include "foundation/Spawn.h"
+#include "foundation/UniqueFd.h"
 #include "platform/LinuxProcessServices.h"
-#include "platform/LinuxSpawn.h"
 
 #include "support/TempFolder.h"
 
