@@ -269,6 +269,24 @@ bool TLinuxProcessServices::SignalDescendant(int pid, int sig) {
     return ::kill(pid, sig) == 0;
 }
 
+bool TLinuxProcessServices::StartDetached(const std::vector<std::string>& arguments,
+                                          const std::string& folder) {
+    if (arguments.empty() || arguments[0].empty())
+        return false;
+    // Nothing of ours is handed on: a program that outlives us must not write into our
+    // terminal or hold our pipes open.
+    TUniqueFd null(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (!null.Valid())
+        return false;
+    TSpawnRequest request;
+    request.Arguments = arguments;
+    request.Folder = folder;
+    request.StdoutFd = null.Get();
+    request.StderrFd = null.Get();
+    request.Detached = true;
+    return static_cast<bool>(SpawnChild(request));
+}
+
 std::unique_ptr<IChildProcess>
 TLinuxProcessServices::Start(const std::vector<std::string>& arguments, const std::string& folder) {
     if (arguments.empty() || arguments[0].empty())

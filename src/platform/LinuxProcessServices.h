@@ -12,6 +12,8 @@ public:
     // never outlives the program; the runner's thread lives until its child has ended.
     std::unique_ptr<IChildProcess> Start(const std::vector<std::string>& arguments,
                                          const std::string& folder) override;
+    bool StartDetached(const std::vector<std::string>& arguments,
+                       const std::string& folder) override;
     std::vector<TProcessEntry> OwnDescendants() const override;
     bool Kill(int pid) override;
     bool Terminate(int pid) override;

@@ -62,6 +62,12 @@ public:
     // (missing or not executable file, empty list). Thread-safe.
     virtual std::unique_ptr<IChildProcess> Start(const std::vector<std::string>& arguments,
                                                  const std::string& folder) = 0;
+    // Starts arguments[0] (a path) with the arguments in folder as a program of its own: a
+    // session of its own, no pipes (stdin, stdout and stderr are /dev/null), not ended with
+    // this program and not its child to wait for (an updater must outlive us). False when it
+    // cannot start. Thread-safe.
+    virtual bool StartDetached(const std::vector<std::string>& arguments,
+                               const std::string& folder) = 0;
     // This program's running descendants (zombies left out). Thread-safe.
     virtual std::vector<TProcessEntry> OwnDescendants() const = 0;
     // SIGKILL to pid, only when it is one of this program's descendants. True when sent.

@@ -3,7 +3,6 @@
 #include "foundation/IniFiles32.h"
 #include "foundation/Spawn.h"
 
-#include <algorithm>
 #include <exception>
 #include <unistd.h>
 
@@ -40,14 +39,9 @@ void TUpdateCommand::Execute() {
         }
     }
 
-    // Updaters that have ended since the last run are let go.
-    std::erase_if(Updaters, [](const std::unique_ptr<IChildProcess>& child) {
-        return child->ExitStatus().has_value();
-    });
-    if (const std::string updater = UpdaterPath(); !updater.empty()) {
-        if (auto child = Processes.Start({updater}, ProgramFolder))
-            Updaters.push_back(std::move(child));
-    }
+    // The updater is a program of its own: it outlives us, as it may have to replace us.
+    if (const std::string updater = UpdaterPath(); !updater.empty())
+        Processes.StartDetached({updater}, ProgramFolder);
 
     if (writeError)
         std::rethrow_exception(writeError);

@@ -5,7 +5,6 @@
 
 #include "platform/ProcessServices.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,8 @@ public:
     //    UpdateTodayExeced=false in its section "AutoUpdate"; every other line keeps its
     //    place and text, every line ends with CR LF. A missing file is not created.
     // 2. Starts AutoUpDate (the program folder's, else the first on PATH) in the program
-    //    folder, without waiting for it; when it cannot be started nothing is reported.
+    //    folder as a program of its own, which outlives Clavenor; when it cannot be started
+    //    nothing is reported.
     // A settings file that cannot be read or written throws std::runtime_error naming it,
     // after the updater was started.
     void Execute();
@@ -32,9 +32,6 @@ public:
 private:
     std::string ProgramFolder;
     IProcessServices& Processes;
-    // The updaters started, kept so that their handles do not end them; the process
-    // service ends them with the program at the latest.
-    std::vector<std::unique_ptr<IChildProcess>> Updaters;
 };
 
 } // namespace clavenor

@@ -2,8 +2,11 @@
 
 #include "support/ProcessTestSupport.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
+#include <unistd.h>
 
 using namespace clavenor;
 using namespace clavenor::testing;
@@ -104,6 +107,41 @@ TEST(LinuxProcessServices, ChildGetsItsPipesAlsoWhenThisProgramHasNoStandardInpu
     EXPECT_EQ(lines[1].rfind("pipe:", 0), 0u) << lines[1];
     EXPECT_EQ(lines[1], lines[2]);
     EXPECT_NE(lines[0], lines[1]);
+}
+
+// A program started detached (the updater) is not our child: it runs in the folder with
+// nothing of ours on its standard streams and its own session, and outlives us.
+TEST(LinuxProcessServices, ADetachedProgramIsNotOursAndHoldsNothingOfOurs) {
+    TTempFolder folder;
+    WriteScript(folder.Path() + "AutoUpDate",
+                "in0=$(readlink /proc/$$/fd/0); out1=$(readlink /proc/$$/fd/1)\n"
+                "err2=$(readlink /proc/$$/fd/2)\n"
+                "read -r _ _ _ ppid _ sid _ < /proc/$$/stat\n"
+                "printf '%s\\n' \"$(pwd)\" \"$in0\" \"$out1\" \"$err2\" \"$ppid\" \"$sid\" "
+                "> report.tmp && mv report.tmp report\n");
+    TLinuxProcessServices services;
+    ASSERT_TRUE(services.StartDetached({folder.Path() + "AutoUpDate"}, folder.Path()));
+    std::string report;
+    for (int i = 0; i < 500 && report.empty(); ++i) {
+        std::ifstream in(folder.Path() + "report");
+        report.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (report.empty())
+            ::usleep(10000);
+    }
+    std::istringstream lines(report);
+    std::string pwd, in0, out1, err2, parent, session;
+    std::getline(lines, pwd);
+    std::getline(lines, in0);
+    std::getline(lines, out1);
+    std::getline(lines, err2);
+    std::getline(lines, parent);
+    std::getline(lines, session);
+    EXPECT_EQ(pwd + "/", folder.Path());
+    for (const std::string& stream : {in0, out1, err2})
+        EXPECT_EQ(stream, "/dev/null");
+    EXPECT_NE(parent, std::to_string(::getpid()));
+    EXPECT_NE(session, std::to_string(::getsid(0)));
+    EXPECT_FALSE(services.StartDetached({folder.Path() + "missing"}, folder.Path()));
 }
 
 TEST(LinuxProcessServices, ExitStatusIsTheCodeOrTheSignal) {

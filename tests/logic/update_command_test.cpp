@@ -66,8 +66,9 @@ TEST_F(UpdateCommandTest, AMissingSettingsFileIsNotCreatedAndTheUpdaterStillStar
     MakeUpdater(Program.Path() + "AutoUpDate");
     Command.Execute();
     EXPECT_FALSE(fs::exists(SettingsFile()));
-    ASSERT_EQ(Processes.Started.size(), 1u);
-    EXPECT_EQ(Processes.Started[0], std::vector<std::string>{Program.Path() + "AutoUpDate"});
+    ASSERT_EQ(Processes.StartedDetached.size(), 1u);
+    EXPECT_EQ(Processes.StartedDetached[0],
+              std::vector<std::string>{Program.Path() + "AutoUpDate"});
 }
 
 TEST_F(UpdateCommandTest, TheProgramFoldersUpdaterComesBeforeOneOnThePath) {
@@ -80,9 +81,9 @@ TEST_F(UpdateCommandTest, TheProgramFoldersUpdaterComesBeforeOneOnThePath) {
     MakeUpdater(Program.Path() + "AutoUpDate");
     Command.Execute();
     ::setenv("PATH", oldPath.c_str(), 1);
-    ASSERT_EQ(Processes.Started.size(), 2u);
-    EXPECT_EQ(Processes.Started[0][0], onPath.Path() + "AutoUpDate");
-    EXPECT_EQ(Processes.Started[1][0], Program.Path() + "AutoUpDate");
+    ASSERT_EQ(Processes.StartedDetached.size(), 2u);
+    EXPECT_EQ(Processes.StartedDetached[0][0], onPath.Path() + "AutoUpDate");
+    EXPECT_EQ(Processes.StartedDetached[1][0], Program.Path() + "AutoUpDate");
 }
 
 TEST_F(UpdateCommandTest, NoUpdaterAnywhereStartsNothingAndSaysNothing) {
@@ -91,7 +92,7 @@ TEST_F(UpdateCommandTest, NoUpdaterAnywhereStartsNothingAndSaysNothing) {
     WriteWholeFile(Program.Path() + "AutoUpDate", "not executable");
     EXPECT_NO_THROW(Command.Execute());
     ::setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_TRUE(Processes.Started.empty());
+    EXPECT_TRUE(Processes.StartedDetached.empty());
 }
 
 // A folder where the file should be cannot be read or written, also by root.
@@ -106,7 +107,7 @@ TEST_F(UpdateCommandTest, ASettingsFileThatCannotBeReadIsReportedAfterTheUpdater
             << error.what();
     }
     EXPECT_TRUE(fs::is_directory(SettingsFile()));
-    EXPECT_EQ(Processes.Started.size(), 1u);
+    EXPECT_EQ(Processes.StartedDetached.size(), 1u);
 }
 
 } // namespace

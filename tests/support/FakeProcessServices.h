@@ -23,6 +23,13 @@ public:
         return Starter ? Starter->Start(arguments, folder) : nullptr;
     }
 
+    // Records the start; nothing is started.
+    bool StartDetached(const std::vector<std::string>& arguments, const std::string&) override {
+        std::lock_guard lock(Mutex);
+        StartedDetached.push_back(arguments);
+        return StartsDetached;
+    }
+
     std::vector<TProcessEntry> OwnDescendants() const override {
         std::lock_guard lock(Mutex);
         return Table;
@@ -70,6 +77,8 @@ public:
     std::vector<int> IgnoresTerminate;
     std::vector<int> TerminateAttempts;
     std::vector<std::vector<std::string>> Started;
+    std::vector<std::vector<std::string>> StartedDetached;
+    bool StartsDetached = true; // what StartDetached answers
 };
 
 } // namespace clavenor
