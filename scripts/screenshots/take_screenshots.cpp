@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
         TWiringPorts{messageBox, messageBox, folderBrowser, desktop, application, commands});
     TFrmMainForm& form = wiring.MainForm();
     form.show();
-    form.edtOutputFolder->setText(QString::fromLocal8Bit(argv[3]));
-    form.chkShowOutputDirectory->setChecked(true);
+    wiring.MainWindowModel().SetOutputFolder(argv[3]);
+    wiring.MainWindowModel().SetShowOutputDirectory(true);
     wiring.Sources().Controller().DropFlow({argv[5], argv[6]});
 
     const QRect area =
