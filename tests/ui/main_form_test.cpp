@@ -3,12 +3,12 @@
 
 #include "foundation/IniFiles32.h"
 #include "platform/CodecLink.h"
-#include "support/FakeProcessServices.h"
 #include "settings/ConversionSettings.h"
 #include "shell/MainWindowModel.h"
 #include "shell/UpdateCommand.h"
 #include "shell/ui/MainForm.h"
 #include "support/FakeDesktopServices.h"
+#include "support/FakeProcessServices.h"
 #include "support/TempFolder.h"
 #include "support/UiFakes.h"
 #include "widgets/Skin.h"
