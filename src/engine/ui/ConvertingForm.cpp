@@ -216,23 +216,20 @@ void TfrmConverting::paintEvent(QPaintEvent*) {
 void TfrmConverting::mousePressEvent(QMouseEvent* event) {
     // The caption bar drags the window.
     if (event->button() == Qt::LeftButton && event->position().y() < kCaptionHeight) {
-        if (QWindow* w = windowHandle(); w && w->startSystemMove())
-            return;
-        ManualDrag = true;
-        DragOffset = event->globalPosition().toPoint() - pos();
+        Drag.Start(*this, event->globalPosition());
+        if (!Drag.Running())
+            return; // the window manager moves it
     }
     QDialog::mousePressEvent(event);
 }
 
 void TfrmConverting::mouseMoveEvent(QMouseEvent* event) {
-    if (ManualDrag && event->buttons().testFlag(Qt::LeftButton))
-        move(event->globalPosition().toPoint() - DragOffset);
+    Drag.Follow(*this, *event);
     QDialog::mouseMoveEvent(event);
 }
 
 void TfrmConverting::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        ManualDrag = false;
+    Drag.End(*event);
     QDialog::mouseReleaseEvent(event);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ProgressRefresh.h"
 #include "engine/ProgressWindowPorts.h"
 #include "ports/Dialogs.h"
+#include "widgets/WindowDrag.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -85,8 +86,7 @@ private:
     QLabel* StatusPanel = nullptr;
     QPointer<QWidget> Owner;
     QPixmap Background;
-    bool ManualDrag = false; // dragging without the window manager's help
-    QPoint DragOffset;
+    TWindowDrag Drag; // by the caption bar
 };
 
 } // namespace clavenor

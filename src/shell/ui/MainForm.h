@@ -11,6 +11,7 @@
 #include "shell/MainWindowLayout.h"
 #include "shell/Shortcuts.h"
 #include "shell/WorkingSet.h"
+#include "widgets/WindowDrag.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -182,7 +183,6 @@ private:
 
     void StartTimers();
     void LayOutAnchored();
-    void StartWindowDrag(const QPointF& globalPosition);
     void CutWindowRegion();
     void MirrorSettings();
     void MirrorModel();
@@ -199,9 +199,8 @@ private:
     bool Shown = false;
     bool RegionMade = false;
     bool Closing = false;
-    bool ManualDrag = false; // dragging without the window manager's help
-    QPoint DragOffset;       // pointer position inside the window at the drag's start
-    QRect HandleDrawnAt[2];  // where tmrPaintSP last drew the two trim handles
+    TWindowDrag Drag;       // by the title and the background
+    QRect HandleDrawnAt[2]; // where tmrPaintSP last drew the two trim handles
     TSourceFileController* SourceController = nullptr;
     TConversionJob* Job = nullptr;
 };

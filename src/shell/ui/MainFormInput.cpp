@@ -78,8 +78,8 @@ bool TFrmMainForm::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == lblTitle && mouse->buttons().testFlag(Qt::LeftButton)) {
             // lblTitleMouseMove: the title drags the window.
-            if (!ManualDrag)
-                StartWindowDrag(mouse->globalPosition());
+            if (!Drag.Running())
+                Drag.Start(*this, mouse->globalPosition());
             return event->type() == QEvent::MouseButtonPress;
         }
         break;
@@ -123,30 +123,20 @@ bool TFrmMainForm::TrimBarEvent(QObject* watched, QEvent* event) {
     return true;
 }
 
-void TFrmMainForm::StartWindowDrag(const QPointF& globalPosition) {
-    if (QWindow* w = windowHandle(); w && w->startSystemMove())
-        return;
-    // No window manager to move the window: follow the pointer ourselves.
-    ManualDrag = true;
-    DragOffset = globalPosition.toPoint() - pos();
-}
-
 void TFrmMainForm::mousePressEvent(QMouseEvent* event) {
     // The background picture drags the window, too.
     if (event->button() == Qt::LeftButton)
-        StartWindowDrag(event->globalPosition());
+        Drag.Start(*this, event->globalPosition());
     QWidget::mousePressEvent(event);
 }
 
 void TFrmMainForm::mouseMoveEvent(QMouseEvent* event) {
-    if (ManualDrag && event->buttons().testFlag(Qt::LeftButton))
-        move(event->globalPosition().toPoint() - DragOffset);
+    Drag.Follow(*this, *event);
     QWidget::mouseMoveEvent(event);
 }
 
 void TFrmMainForm::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        ManualDrag = false;
+    Drag.End(*event);
     QWidget::mouseReleaseEvent(event);
 }
 
