@@ -38,6 +38,16 @@ const TOutputKind kKinds[] = {
 
 class BuilderThroughEvc : public ::testing::TestWithParam<int> {};
 
+// Two seconds of 160x120 picture at 25 fps with 44.1 kHz sound.
+void MakeSourceClip(const std::string& path) {
+    clavenor_test::TClip clip;
+    clip.Seconds = 2;
+    clip.Size = "160x120";
+    clip.FrameRate = 25;
+    clip.SampleRate = 44100;
+    clavenor_test::MakeClip(path, clip);
+}
+
 } // namespace
 
 TEST_P(BuilderThroughEvc, EveryQualityLevelGivesAPlayableFileOfItsType) {
@@ -50,12 +60,7 @@ TEST_P(BuilderThroughEvc, EveryQualityLevelGivesAPlayableFileOfItsType) {
     const std::string program = tmp.Path() + "Clavenor/";
     const std::string source = tmp.Path() + "clip.avi";
     std::filesystem::create_directories(program);
-    clavenor_test::TClip clip;
-    clip.Seconds = 2;
-    clip.Size = "160x120";
-    clip.FrameRate = 25;
-    clip.SampleRate = 44100;
-    clavenor_test::MakeClip(source, clip);
+    MakeSourceClip(source);
 
     TCommonLib commonLib(program);
     TFileFunc fileFunc;
@@ -127,12 +132,7 @@ TEST(CustomProfileThroughEvc, AStoredProfileChangesTheEncodersOutput) {
     const std::string program = tmp.Path() + "Clavenor/";
     const std::string source = tmp.Path() + "clip.avi";
     std::filesystem::create_directories(program + "Config");
-    clavenor_test::TClip clip;
-    clip.Seconds = 2;
-    clip.Size = "160x120";
-    clip.FrameRate = 25;
-    clip.SampleRate = 44100;
-    clavenor_test::MakeClip(source, clip);
+    MakeSourceClip(source);
 
     TCommonLib commonLib(program);
     TFileFunc fileFunc;
