@@ -85,4 +85,23 @@ void TPictureButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+void ApplySkinButtonStyle(QWidget& w) {
+    // The colours of the skin's text buttons (resources/make_skin.cpp).
+    w.setStyleSheet(
+        "QPushButton { color: white; font-weight: bold; border: 1px solid #222730;"
+        " border-radius: 4px; padding: 3px 12px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5A6577, stop:1 #3B4351); }"
+        "QPushButton:hover { border-color: #8CC4FF;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6A778C, stop:1 #485366); }"
+        "QPushButton:pressed {"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3B4351, stop:1 #5A6577); }"
+        "QPushButton:focus { border-color: #8CC4FF; }"
+        "QPushButton:default { border-color: #143F7E;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4C9DF2, stop:1 #1F5FB8); }"
+        "QPushButton:default:hover {"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6AB4FF, stop:1 #2C78D8); }"
+        "QPushButton:default:pressed {"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1F5FB8, stop:1 #4C9DF2); }");
+}
+
 } // namespace clavenor

@@ -25,6 +25,11 @@ QFont SkinFont(int pixelSize, bool bold = false);
 // Sets the dark palette of the skinned windows on w (inherited by its children).
 void ApplySkinPalette(QWidget& w);
 
+// Draws the push buttons inside w like the skin's picture buttons (slate, with a light top
+// edge, lighter under the pointer, inverted when pressed); accent: the blue of Convert, for
+// the default button. The buttons keep their text, keys and default-button behaviour.
+void ApplySkinButtonStyle(QWidget& w);
+
 // A button drawn from three pictures: picture + "_up", "_hot" (mouse over it) and "_down"
 // (pressed). Its size is that of the up picture unless set otherwise.
 class TPictureButton : public QAbstractButton {

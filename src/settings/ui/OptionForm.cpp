@@ -58,6 +58,7 @@ TfrmOption::TfrmOption(ConversionSettings& settings, TCustomProfiles& profiles, 
     setWindowTitle("Options");
     setModal(false);
     ApplySkinPalette(*this);
+    ApplySkinButtonStyle(*this);
     setFont(SkinFont(12));
 
     auto* top = new QHBoxLayout;
