@@ -2,7 +2,7 @@
 
 #include "encoder/ChildProcess.h"
 #include "encoder/FfmpegCommand.h"
-#include "encoder/FfmpegLocator.h"
+#include "foundation/Spawn.h"
 
 #include <cerrno>
 #include <cmath>
@@ -54,7 +54,7 @@ SourceFacts ParseProbeOutput(std::string_view text) {
 
 std::optional<SourceFacts> ProbeSource(const std::string& ffmpeg, const std::string& path) {
     std::string ffprobe = ffmpeg.substr(0, ffmpeg.rfind('/') + 1) + "ffprobe";
-    if (!IsExecutableFile(ffprobe))
+    if (!IsExecutableRegularFile(ffprobe))
         return std::nullopt;
     PipeEnds out = MakePipe();
     StartedChild child = StartChild(ffprobe,
