@@ -104,6 +104,9 @@ bool HasEncoder(const std::string& ffmpeg, const std::string& name) {
 class SignalChannel {
 public:
     SignalChannel() {
+        // Whoever started evc may have left SIGCHLD ignored, which has the kernel reap the
+        // children itself and send no SIGCHLD: evc would wait for ever for ffmpeg's end.
+        ::signal(SIGCHLD, SIG_DFL);
         sigemptyset(&set_);
         for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGCHLD})
             sigaddset(&set_, sig);
