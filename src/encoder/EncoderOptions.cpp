@@ -128,8 +128,15 @@ ParsedArguments Failure(std::string error) {
     return ParsedArguments{std::nullopt, std::move(error)};
 }
 
+// Built by appending: GCC 12 at -O2 and above warns falsely that "'" + std::string(text) + "'"
+// may copy a string onto itself (-Wrestrict, GCC bug 105329).
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "encoder/SourceProbe.h"
 #include "encoder/SourceScript.h"
 #include "foundation/ProgramFolder.h"
+#include "foundation/UniqueFd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -76,23 +77,15 @@ int ExitStatusOf(int waitStatus) {
 // Whether this ffmpeg has an encoder of the given name, from its "-encoders" list, whose
 // lines read " V..... libxvid   libxvidcore MPEG-4 part 2 (codec mpeg4)".
 bool HasEncoder(const std::string& ffmpeg, const std::string& name) {
-    PipeEnds out = MakePipe();
-    StartedChild child = StartChild(ffmpeg, {"-hide_banner", "-loglevel", "error", "-encoders"},
-                                    ChildDescriptors{out.write.Get(), -1});
-    out.write.Reset();
-    if (child.error != 0)
+    TPipe out = OpenPipe();
+    TSpawnResult child = SpawnChild(
+        ChildRequest(ffmpeg, {"-hide_banner", "-loglevel", "error", "-encoders"}, out.Write.Get()));
+    out.Write.Reset();
+    if (!child)
         return false;
     std::string text;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(out.read.Get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    WaitFor(child.pid);
+    ReadAll(out.Read.Get(), text);
+    WaitFor(child.Pid);
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -111,6 +104,9 @@ bool HasEncoder(const std::string& ffmpeg, const std::string& name) {
 class SignalChannel {
 public:
     SignalChannel() {
+        // Whoever started evc may have left SIGCHLD ignored, which has the kernel reap the
+        // children itself and send no SIGCHLD: evc would wait for ever for ffmpeg's end.
+        ::signal(SIGCHLD, SIG_DFL);
         sigemptyset(&set_);
         for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGCHLD})
             sigaddset(&set_, sig);
@@ -137,7 +133,7 @@ public:
 private:
     sigset_t set_{};
     sigset_t previous_{};
-    UniqueFd fd_;
+    TUniqueFd fd_;
     int ending_ = 0;
 };
 
@@ -268,7 +264,7 @@ StageResult RunStage(const std::string& ffmpeg, const std::vector<std::vector<st
                      ProgressRelay& relay, SignalChannel& signals, const Messages& messages) {
     struct Running {
         pid_t pid = -1;
-        UniqueFd progress;
+        TUniqueFd progress;
         bool ended = false;
     };
     StageResult result;
@@ -284,18 +280,17 @@ StageResult RunStage(const std::string& ffmpeg, const std::vector<std::vector<st
             }
     };
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        PipeEnds progress = MakePipe();
-        ::fcntl(progress.read.Get(), F_SETFL, O_NONBLOCK);
-        StartedChild child =
-            StartChild(ffmpeg, runs[i], ChildDescriptors{-1, progress.write.Get()});
-        if (child.error != 0) {
-            messages.Say("cannot start " + ffmpeg + ": " + std::strerror(child.error));
+        TPipe progress = OpenPipe();
+        ::fcntl(progress.Read.Get(), F_SETFL, O_NONBLOCK);
+        TSpawnResult child = SpawnChild(ChildRequest(ffmpeg, runs[i], -1, progress.Write.Get()));
+        if (!child) {
+            messages.Say("cannot start " + ffmpeg + ": " + std::strerror(child.Error));
             endAll();
             result.started = false;
             return result;
         }
-        children[i].pid = child.pid;
-        children[i].progress = std::move(progress.read);
+        children[i].pid = child.Pid;
+        children[i].progress = std::move(progress.Read);
     }
 
     for (;;) {

@@ -1,5 +1,7 @@
 #include "encoder/FfmpegCommand.h"
 
+#include "foundation/AsciiText.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,20 +19,13 @@ std::string VideoEncoderName(const std::string& name, bool hasXvidEncoder) {
     return name;
 }
 
-std::string Lowercase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // Whether the output container is AVI, the one where a fourcc tag "XVID" is at home (the
 // MP4 and QuickTime muxers refuse it).
 bool WritesAvi(const EncoderOptions& options) {
     if (options.format)
-        return Lowercase(*options.format) == "avi";
+        return EqualsIgnoringAsciiCase(*options.format, "avi");
     const std::string& out = options.outputPath;
-    return out.size() >= 4 && Lowercase(out.substr(out.size() - 4)) == ".avi";
+    return out.size() >= 4 && EqualsIgnoringAsciiCase(out.substr(out.size() - 4), ".avi");
 }
 
 // "200" per cent -> "2": the factor of ffmpeg's volume filter.
@@ -206,7 +201,7 @@ std::vector<std::string> BuildJoinArguments(const EncoderOptions& options,
 }
 
 bool WritesIsoMedia(const EncoderOptions& options) {
-    std::string name = options.format ? Lowercase(*options.format) : Lowercase(options.outputPath);
+    std::string name = AsciiLower(options.format ? *options.format : options.outputPath);
     if (options.format)
         return name == "mp4" || name == "mov";
     return name.ends_with(".mp4") || name.ends_with(".mov");

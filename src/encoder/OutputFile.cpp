@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,20 +68,19 @@ std::optional<TemporaryFile> TemporaryFile::Create(const std::string& outputPath
         temporary = head + ExtensionOf(name).substr(0, NAME_MAX - head.size());
     std::string path = FolderOf(outputPath) + temporary;
     // The mode ffmpeg would have made the output with (the umask applies).
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
+    TUniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (!fd.Valid()) {
         error = errno;
         return std::nullopt;
     }
     // Held until this run ends; the kernel lets go of it when the process dies in any way.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    return TemporaryFile(std::move(path), fd);
+    ::flock(fd.Get(), LOCK_EX | LOCK_NB);
+    return TemporaryFile(std::move(path), std::move(fd));
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_) {
+    : path_(std::move(other.path_)), fd_(std::move(other.fd_)) {
     other.path_.clear();
-    other.fd_ = -1;
 }
 
 void TemporaryFile::Remove() {
@@ -90,34 +90,31 @@ void TemporaryFile::Remove() {
 }
 
 void TemporaryFile::Forget() {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     path_.clear();
 }
 
 int RemoveLeftoverTemporaries(const std::string& folder) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                            ::closedir);
     if (!dir)
         return 0;
     int removed = 0;
-    while (dirent* entry = ::readdir(dir)) {
+    while (dirent* entry = ::readdir(dir.get())) {
         pid_t owner = OwnerOf(entry->d_name);
         // A live owner is at work; a new run makes its file before it locks it, so a free
         // lock alone does not say that the owner is gone.
         if (owner <= 0 || owner == ::getpid() || !ProcessIsGone(owner))
             continue;
         std::string path = folder + entry->d_name;
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0)
+        TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (!fd.Valid())
             continue;
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::unlink(path.c_str()) == 0)
+        if (::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
             ++removed;
-        ::close(fd);
     }
-    ::closedir(dir);
     return removed;
 }
 

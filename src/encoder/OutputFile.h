@@ -4,6 +4,8 @@
 // when the run succeeded. Nothing that is at the output path is ever deleted; it is replaced
 // only with -y, and never when it is the input itself.
 
+#include "foundation/UniqueFd.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,9 +52,9 @@ public:
     void Forget();
 
 private:
-    TemporaryFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    TemporaryFile(std::string path, TUniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
     std::string path_;
-    int fd_ = -1;
+    TUniqueFd fd_;
 };
 
 // Removes the temporary files that a run killed outright (SIGKILL, a power cut) left in

@@ -2,7 +2,8 @@
 
 #include "encoder/ChildProcess.h"
 #include "encoder/FfmpegCommand.h"
-#include "encoder/FfmpegLocator.h"
+#include "foundation/Spawn.h"
+#include "foundation/UniqueFd.h"
 
 #include <cerrno>
 #include <cmath>
@@ -54,21 +55,23 @@ SourceFacts ParseProbeOutput(std::string_view text) {
 
 std::optional<SourceFacts> ProbeSource(const std::string& ffmpeg, const std::string& path) {
     std::string ffprobe = ffmpeg.substr(0, ffmpeg.rfind('/') + 1) + "ffprobe";
-    if (!IsExecutableFile(ffprobe))
+    if (!IsExecutableRegularFile(ffprobe))
         return std::nullopt;
-    PipeEnds out = MakePipe();
-    StartedChild child = StartChild(ffprobe,
-                                    {"-v", "quiet", "-show_entries",
-                                     "format=duration:stream=codec_type:stream_disposition="
-                                     "attached_pic",
-                                     "-of", "default=noprint_wrappers=1", AsPlainFilePath(path)},
-                                    ChildDescriptors{out.write.Get(), -1});
-    out.write.Reset();
-    if (child.error != 0)
+    TPipe out = OpenPipe();
+    TSpawnResult child =
+        SpawnChild(ChildRequest(ffprobe,
+                                {"-v", "quiet", "-show_entries",
+                                 "format=duration:stream=codec_type:stream_disposition="
+                                 "attached_pic",
+                                 "-of", "default=noprint_wrappers=1", AsPlainFilePath(path)},
+                                out.Write.Get()));
+    out.Write.Reset();
+    if (!child)
         return std::nullopt;
-    std::string text = ReadToEnd(out.read.Get());
+    std::string text;
+    ReadAll(out.Read.Get(), text);
     int status = 0;
-    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child.Pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;

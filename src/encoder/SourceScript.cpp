@@ -1,11 +1,11 @@
 #include "encoder/SourceScript.h"
 
 #include "encoder/EncoderOptions.h"
+#include "foundation/UniqueFd.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace clavenor {
 
@@ -51,27 +51,12 @@ ParsedScript ParseSourceScript(std::string_view text) {
 }
 
 ParsedScript ReadSourceScript(const std::string& scriptPath) {
-    int fd = ::open(scriptPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    TUniqueFd fd(::open(scriptPath.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid())
         return Failure("cannot read the script '" + scriptPath + "': " + std::strerror(errno));
+    // Reading stops soon after the limit, so a huge file is refused without being read whole.
     std::string text;
-    char buffer[4096];
-    int error = 0;
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            break;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxScriptBytes)
-            break;
-    }
-    ::close(fd);
+    int error = ReadAll(fd.Get(), text, kMaxScriptBytes);
     if (error != 0)
         return Failure("cannot read the script '" + scriptPath + "': " + std::strerror(error));
     if (text.size() > kMaxScriptBytes)

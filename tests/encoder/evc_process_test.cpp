@@ -196,3 +196,38 @@ TEST(EvcProcess, StoppingEvcLeavesNoFfmpegBehind) {
             ::kill(ffmpeg, SIGKILL);
     }
 }
+
+// A parent may start evc with SIGCHLD ignored, which has the kernel reap evc's children
+// itself and send no SIGCHLD: evc must still see ffmpeg end, keep the output and end.
+TEST(EvcProcess, FinishesWhenStartedWithChildSignalsIgnored) {
+    TempFolder folder;
+    std::string input = folder / "in.mkv";
+    std::string output = folder / "out.mp3";
+    MakeClip(input, 2, "160x120", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> args = {EvcPath(), "-y",  "-i",  input, "-acodec",
+                                     "mp3",     "-vn", "-ab", "128", output};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t evc = ::fork();
+    ASSERT_GE(evc, 0);
+    if (evc == 0) {
+        ::signal(SIGCHLD, SIG_IGN);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    // A guard against a hang, far above the second such a run takes.
+    bool ended = WaitUntil([&] { return ::waitpid(evc, &status, WNOHANG) == evc; }, 60s);
+    if (!ended) {
+        ::kill(evc, SIGKILL);
+        WaitStatus(evc);
+    }
+    ASSERT_TRUE(ended) << "evc never saw ffmpeg end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(FileExists(output));
+}
