@@ -3,6 +3,7 @@
 #include "encoder/FfmpegLocator.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -275,6 +276,42 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
     }
     ::closedir(proc);
     return children;
+}
+
+LiveSource::LiveSource(const std::string& fifo, int seconds) {
+    if (::mkfifo(fifo.c_str(), 0600) != 0)
+        throw std::runtime_error("mkfifo " + fifo);
+    const std::string length = std::to_string(seconds);
+    pid_ = StartProgram({FfmpegPath(),
+                         "-hide_banner",
+                         "-nostdin",
+                         "-loglevel",
+                         "error",
+                         "-re",
+                         "-f",
+                         "lavfi",
+                         "-i",
+                         "testsrc=size=160x120:rate=25:duration=" + length,
+                         "-re",
+                         "-f",
+                         "lavfi",
+                         "-i",
+                         "sine=frequency=440:sample_rate=44100:duration=" + length,
+                         "-c:v",
+                         "mpeg4",
+                         "-c:a",
+                         "pcm_s16le",
+                         "-f",
+                         "nut",
+                         "-y",
+                         fifo},
+                        "", "");
+}
+
+LiveSource::~LiveSource() {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
 }
 
 } // namespace clavenor::test

@@ -85,6 +85,20 @@ double MeanVolumeDb(const std::string& path);
 // the text before its ".". Pieces that yield no number and "not known yet" are skipped.
 std::vector<long long> ProgressSeconds(const std::string& output, bool video);
 
+// A live NUT stream (test picture and tone) of the given seconds written into a new FIFO at
+// its natural pace, so that a conversion of it lasts as long as the stream. The writer is
+// killed and reaped when the source goes.
+class LiveSource {
+public:
+    LiveSource(const std::string& fifo, int seconds);
+    ~LiveSource();
+    LiveSource(const LiveSource&) = delete;
+    LiveSource& operator=(const LiveSource&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
 // Processes whose parent is pid (from /proc).
 std::vector<pid_t> ChildrenOf(pid_t pid);
 

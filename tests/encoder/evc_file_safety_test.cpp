@@ -74,48 +74,6 @@ int WaitStatus(pid_t pid) {
     return status;
 }
 
-// A live NUT stream (test picture and tone) of the given seconds written into a FIFO at its
-// natural pace, so that a conversion of it lasts as long as the stream.
-class LiveSource {
-public:
-    LiveSource(const std::string& fifo, int seconds) {
-        if (::mkfifo(fifo.c_str(), 0600) != 0)
-            throw std::runtime_error("mkfifo " + fifo);
-        std::string length = std::to_string(seconds);
-        pid_ = StartProgram({FfmpegPath(),
-                             "-hide_banner",
-                             "-nostdin",
-                             "-loglevel",
-                             "error",
-                             "-re",
-                             "-f",
-                             "lavfi",
-                             "-i",
-                             "testsrc=size=160x120:rate=25:duration=" + length,
-                             "-re",
-                             "-f",
-                             "lavfi",
-                             "-i",
-                             "sine=frequency=440:sample_rate=44100:duration=" + length,
-                             "-c:v",
-                             "mpeg4",
-                             "-c:a",
-                             "pcm_s16le",
-                             "-f",
-                             "nut",
-                             "-y",
-                             fifo},
-                            "", "");
-    }
-    ~LiveSource() {
-        ::kill(pid_, SIGKILL);
-        WaitStatus(pid_);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 // Orphaned ffmpeg processes come to this test process, so that one that outlived evc is seen
 // here; reaps them and tells whether every one had already ended.
 bool NoFfmpegLeft(pid_t evc, const std::vector<pid_t>& ffmpegs) {

@@ -22,48 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A writer of a live NUT stream (test picture and tone) of the given seconds into a FIFO.
-class LiveSource {
-public:
-    LiveSource(const std::string& fifo, int seconds) {
-        if (::mkfifo(fifo.c_str(), 0600) != 0)
-            throw std::runtime_error("mkfifo " + fifo);
-        std::string length = std::to_string(seconds);
-        pid_ = StartProgram({FfmpegPath(),
-                             "-hide_banner",
-                             "-nostdin",
-                             "-loglevel",
-                             "error",
-                             "-re",
-                             "-f",
-                             "lavfi",
-                             "-i",
-                             "testsrc=size=160x120:rate=25:duration=" + length,
-                             "-re",
-                             "-f",
-                             "lavfi",
-                             "-i",
-                             "sine=frequency=440:sample_rate=44100:duration=" + length,
-                             "-c:v",
-                             "mpeg4",
-                             "-c:a",
-                             "pcm_s16le",
-                             "-f",
-                             "nut",
-                             "-y",
-                             fifo},
-                            "", "");
-    }
-    ~LiveSource() {
-        ::kill(pid_, SIGKILL);
-        int status;
-        ::waitpid(pid_, &status, 0);
-    }
-
-private:
-    pid_t pid_ = -1;
-};
-
 template <typename Predicate> bool WaitUntil(Predicate done, std::chrono::seconds limit) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
