@@ -28,6 +28,46 @@ void MakeClip(const std::string& path, int seconds) {
     clavenor_test::MakeClip(path, clip);
 }
 
+// The job with the real command line builder, the real process services and the real evc
+// in program, and fakes for the windows; "Normal Quality" for every file.
+struct TRealJob {
+    TRealJob(const std::string& program, const std::vector<TSourceFileRow>& rows,
+             std::string outputFolder)
+        : commonLib(program), log(program), output(std::move(outputFolder)),
+          customProc(commonLib, fileFunc, log, settings, rows, output) {
+        settings.ApplyProfile();
+        list.List = rows;
+    }
+
+    TCommonLib commonLib;
+    TFileFunc fileFunc;
+    TAppFunc log;
+    ConversionSettings settings;
+    std::string output;
+    TCustomProc customProc;
+    TSeen seen;
+    TFakeSources list;
+    TFakeProgressWindow progress{seen};
+    TFakeMainWindow main{seen};
+    TFakeMessageBox box{seen};
+    TFakeApplication app{seen};
+    TFakeDesktopServices desktop;
+    TLinuxProcessServices processes;
+    TFakeUiLoop ui;
+    TConversionJob job{TJobPorts{customProc, list, progress, main, main, box, ui, ui, processes,
+                                 desktop, app, log},
+                       commonLib.ProgramFolder()};
+};
+
+// A program folder in tmp holding a copy of the built encoder; ends in "/".
+std::string ProgramFolderWithEncoder(const TTempFolder& tmp) {
+    const std::string builtEncoder = std::string(CLAVENOR_PROGRAM_DIR) + "evc";
+    const std::string program = tmp.Path() + "Clavenor/";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(builtEncoder, program + "evc");
+    return program;
+}
+
 } // namespace
 
 // Whether a live process mentions text on its command line (any program, ours or not).
@@ -46,12 +86,10 @@ TEST(ConversionEndToEnd, TwoClipsBecomeTwoPlayableFilesWithTheirLogLines) {
         << "the encoder is not built: " << builtEncoder;
 
     TTempFolder tmp;
-    const std::string program = tmp.Path() + "Clavenor/";
+    const std::string program = ProgramFolderWithEncoder(tmp);
     const std::string sources = tmp.Path() + "in/";
     const std::string output = tmp.Path() + "out put";
-    std::filesystem::create_directories(program);
     std::filesystem::create_directories(sources);
-    std::filesystem::copy_file(builtEncoder, program + "evc");
     MakeClip(sources + "first clip.avi", 3);
     MakeClip(sources + "second.avi", 3);
 
@@ -59,28 +97,8 @@ TEST(ConversionEndToEnd, TwoClipsBecomeTwoPlayableFilesWithTheirLogLines) {
     for (const char* name : {"first clip.avi", "second.avi"})
         rows.push_back(
             {"True", sources + name, "", "00:00:03", "00:00:00", "00:00:02", "00:00:02"});
-    TCommonLib commonLib(program);
-    TFileFunc fileFunc;
-    TAppFunc log(program);
-    ConversionSettings settings;
-    settings.ApplyProfile();
-    std::string outputFolder = output;
-    TCustomProc customProc(commonLib, fileFunc, log, settings, rows, outputFolder);
-    IJobCommandBuilder& builder = customProc;
-
-    TSeen seen;
-    TFakeSources list;
-    list.List = rows;
-    TFakeProgressWindow progress(seen);
-    TFakeMainWindow main(seen);
-    TFakeMessageBox box(seen);
-    TFakeApplication app(seen);
-    TFakeDesktopServices desktop;
-    TLinuxProcessServices processes;
-    TFakeUiLoop ui;
-    TConversionJob job(
-        TJobPorts{builder, list, progress, main, main, box, ui, ui, processes, desktop, app, log},
-        program);
+    TRealJob real(program, rows, output);
+    TConversionJob& job = real.job;
     job.RunConversionJob();
 
     for (const char* name : {"first clip.mp4", "second.mp4"}) {
@@ -104,8 +122,8 @@ TEST(ConversionEndToEnd, TwoClipsBecomeTwoPlayableFilesWithTheirLogLines) {
         logged[4].rfind("parameter: " + program + "evc -y -i \"" + sources + "second.avi\"", 0), 0u)
         << logged[4];
     EXPECT_EQ(logged[5], "Encoder exit code 0: " + sources + "second.avi");
-    EXPECT_FALSE(seen.empty());
-    EXPECT_TRUE(processes.OwnDescendants().empty());
+    EXPECT_FALSE(real.seen.empty());
+    EXPECT_TRUE(real.processes.OwnDescendants().empty());
 }
 
 TEST(ConversionEndToEnd, StopEndsTheEncoderAndLeavesNoProcessBehind) {
@@ -114,36 +132,17 @@ TEST(ConversionEndToEnd, StopEndsTheEncoderAndLeavesNoProcessBehind) {
         << "the encoder is not built: " << builtEncoder;
 
     TTempFolder tmp;
-    const std::string program = tmp.Path() + "Clavenor/";
+    const std::string program = ProgramFolderWithEncoder(tmp);
     const std::string source = tmp.Path() + "long.avi";
-    std::filesystem::create_directories(program);
-    std::filesystem::copy_file(builtEncoder, program + "evc");
     MakeClip(source, 300); // several seconds of work for the encoder
 
     std::vector<TSourceFileRow> rows{{"True", source, "", "00:05:00", "", "", ""}};
-    TCommonLib commonLib(program);
-    TFileFunc fileFunc;
-    TAppFunc log(program);
-    ConversionSettings settings;
-    settings.ApplyProfile();
-    std::string outputFolder = tmp.Path() + "out";
-    TCustomProc customProc(commonLib, fileFunc, log, settings, rows, outputFolder);
-    IJobCommandBuilder& builder = customProc;
-
-    TSeen seen;
-    TFakeSources list;
-    list.List = rows;
-    TFakeProgressWindow progress(seen);
-    TFakeMainWindow main(seen);
-    main.ShowOutputDirectory = true;
-    TFakeMessageBox box(seen);
-    TFakeApplication app(seen);
-    TFakeDesktopServices desktop;
-    TLinuxProcessServices processes;
-    TFakeUiLoop ui;
-    TConversionJob job(
-        TJobPorts{builder, list, progress, main, main, box, ui, ui, processes, desktop, app, log},
-        program);
+    const std::string outputFolder = tmp.Path() + "out";
+    TRealJob real(program, rows, outputFolder);
+    real.main.ShowOutputDirectory = true;
+    TConversionJob& job = real.job;
+    TFakeProgressWindow& progress = real.progress;
+    TFakeUiLoop& ui = real.ui;
     // Stop and confirm once the encoder has shown some progress.
     progress.OnStatus = [&] {
         progress.OnStatus = nullptr;
@@ -151,8 +150,8 @@ TEST(ConversionEndToEnd, StopEndsTheEncoderAndLeavesNoProcessBehind) {
     };
     job.RunConversionJob();
 
-    EXPECT_TRUE(desktop.Opened.empty());
-    EXPECT_TRUE(processes.OwnDescendants().empty());
+    EXPECT_TRUE(real.desktop.Opened.empty());
+    EXPECT_TRUE(real.processes.OwnDescendants().empty());
     // Nothing the encoder started lives on, under whatever parent: what still works on the
     // file after a moment's grace is a stray.
     EXPECT_TRUE(Eventually([&] { return !AnyProcessMentions(tmp.Path()); }, 1000))
