@@ -3,6 +3,7 @@
 #include "encoder/FfmpegLocator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -278,6 +279,13 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
     return children;
 }
 
+int WaitStatus(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
 LiveSource::LiveSource(const std::string& fifo, int seconds) {
     if (::mkfifo(fifo.c_str(), 0600) != 0)
         throw std::runtime_error("mkfifo " + fifo);
@@ -310,8 +318,7 @@ LiveSource::LiveSource(const std::string& fifo, int seconds) {
 
 LiveSource::~LiveSource() {
     ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    WaitStatus(pid_);
 }
 
 } // namespace clavenor::test

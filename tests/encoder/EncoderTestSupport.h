@@ -1,10 +1,12 @@
 #pragma once
 // Helpers for the tests that run evc / revc and the system's ffmpeg on real files.
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace clavenor::test {
@@ -98,6 +100,20 @@ public:
 private:
     pid_t pid_ = -1;
 };
+
+// Tests done() every 10 ms until it holds (true) or limit has passed (false).
+template <typename Predicate> bool WaitUntil(Predicate done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Reaps pid, however often the wait is interrupted; its wait status.
+int WaitStatus(pid_t pid);
 
 // Processes whose parent is pid (from /proc).
 std::vector<pid_t> ChildrenOf(pid_t pid);

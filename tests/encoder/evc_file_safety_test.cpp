@@ -57,23 +57,6 @@ std::vector<std::string> Temporaries(const std::string& folder) {
     return found;
 }
 
-template <typename Predicate> bool WaitUntil(Predicate done, std::chrono::milliseconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-int WaitStatus(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
 // Orphaned ffmpeg processes come to this test process, so that one that outlived evc is seen
 // here; reaps them and tells whether every one had already ended.
 bool NoFfmpegLeft(pid_t evc, const std::vector<pid_t>& ffmpegs) {

@@ -20,27 +20,6 @@
 using namespace clavenor::test;
 using namespace std::chrono_literals;
 
-namespace {
-
-template <typename Predicate> bool WaitUntil(Predicate done, std::chrono::seconds limit) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
-int WaitStatus(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return status;
-}
-
-} // namespace
-
 TEST(EvcProgress, LinesHaveTheLegacyShapeAndTheirTimeNeverGoesBack) {
     struct Case {
         const char* extension;
