@@ -7,6 +7,7 @@
 // Every call happens on the user-interface thread.
 
 #include "ports/Dialogs.h"
+#include "ports/Preview.h"
 
 #include <functional>
 #include <string>
@@ -21,13 +22,6 @@ public:
     virtual ~ITrimSync() = default;
     virtual void SyncSelectedRow() = 0;
     virtual void ResetTrimFills() = 0;
-};
-
-// The preview's share: stop playback.
-class IPreviewStop {
-public:
-    virtual ~IPreviewStop() = default;
-    virtual void PreviewStop() = 0;
 };
 
 // The open dialog for source files (several files at once).
@@ -66,16 +60,11 @@ public:
     virtual void SaveInitDir(const std::string& lastFileName) = 0;
 };
 
-// Stand-ins until the trim bar and the preview are wired: they do nothing.
+// The stand-in until the trim bar is wired: it does nothing.
 class TNoTrimSync final : public ITrimSync {
 public:
     void SyncSelectedRow() override {}
     void ResetTrimFills() override {}
-};
-
-class TNoPreviewStop final : public IPreviewStop {
-public:
-    void PreviewStop() override {}
 };
 
 } // namespace clavenor

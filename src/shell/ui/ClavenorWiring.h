@@ -108,7 +108,7 @@ private:
     TUserSettingsInitDir InitDir;
     TApplicationErrorDisplay Errors;
     TNoTrimSync Trim;
-    TNoPreviewStop Preview;
+    TNoPreview Preview;
     std::unique_ptr<TFrmMainForm> MainWindow;
     std::unique_ptr<TfrmOption> Options;
     std::unique_ptr<TSourceFileWiring> SourceFiles;
