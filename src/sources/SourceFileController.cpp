@@ -79,6 +79,14 @@ void TSourceFileController::ListClick() {
     Guarded([this] { ports_.Trim.SyncSelectedRow(); });
 }
 
+void TSourceFileController::CellEdited() {
+    Guarded([this] { ports_.Trim.dxTreeSourceFileInfoEdited(); });
+}
+
+void TSourceFileController::StartTimeEditorChanged() {
+    Guarded([this] { ports_.Trim.dxtrlSourceFileStartTimeChange(); });
+}
+
 void TSourceFileController::DragEnded(bool droppedOnList) {
     if (!droppedOnList)
         RemoveCommand();

@@ -55,6 +55,11 @@ public:
     // A drag of rows that started in the list has ended; droppedOnList when they were
     // dropped back on the list itself.
     void DragEnded(bool droppedOnList);
+    // An in-place edit of a cell of the list ended: the times of the selected rows are
+    // checked.
+    void CellEdited();
+    // The value in the start time editor changed.
+    void StartTimeEditorChanged();
 
 private:
     void Guarded(const std::function<void()>& command);

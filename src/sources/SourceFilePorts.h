@@ -15,13 +15,18 @@
 
 namespace clavenor {
 
-// The trim bar's share: follow the selected row, and shrink both outer fills of the bar to
-// their minimum when the list has become empty.
+// The trim editor's share: follow the selected row, shrink both outer fills of the bar to
+// their minimum when the list has become empty, and check the times after the user edited a
+// cell of the list.
 class ITrimSync {
 public:
     virtual ~ITrimSync() = default;
     virtual void SyncSelectedRow() = 0;
     virtual void ResetTrimFills() = 0;
+    // An in-place edit of a cell (check box, start or end time) has ended.
+    virtual void dxTreeSourceFileInfoEdited() = 0;
+    // The value in the start time editor changed: the edit ends at once.
+    virtual void dxtrlSourceFileStartTimeChange() = 0;
 };
 
 // The open dialog for source files (several files at once).
@@ -65,6 +70,8 @@ class TNoTrimSync final : public ITrimSync {
 public:
     void SyncSelectedRow() override {}
     void ResetTrimFills() override {}
+    void dxTreeSourceFileInfoEdited() override {}
+    void dxtrlSourceFileStartTimeChange() override {}
 };
 
 } // namespace clavenor

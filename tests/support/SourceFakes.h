@@ -6,6 +6,7 @@
 #include "sources/SourceFileController.h"
 #include "sources/SourceFilePorts.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,13 +45,29 @@ struct FakeEventPump : clavenor::IEventPump {
 struct FakeTrim : clavenor::ITrimSync {
     int synced = 0;
     int fillsReset = 0;
+    int edited = 0;
+    int startEditorChanges = 0;
     void SyncSelectedRow() override { ++synced; }
     void ResetTrimFills() override { ++fillsReset; }
+    void dxTreeSourceFileInfoEdited() override { ++edited; }
+    void dxtrlSourceFileStartTimeChange() override { ++startEditorChanges; }
 };
 
-struct FakePreview : clavenor::IPreviewStop {
+// A preview that records stops and seeks.
+struct FakePreview : clavenor::IPreviewPort {
     int stopped = 0;
+    std::string fileName;     // the file loaded; empty: none
+    bool active = false;      // a file is open in the player
+    bool refuseSeeks = false; // SeekPreview throws
+    std::vector<std::int64_t> seeks;
     void PreviewStop() override { ++stopped; }
+    std::string PreviewFileName() const override { return fileName; }
+    bool PreviewGraphActive() const override { return active; }
+    void SeekPreview(std::int64_t milliseconds) override {
+        seeks.push_back(milliseconds);
+        if (refuseSeeks)
+            throw clavenor::TPreviewSeekError("the player refused to seek");
+    }
 };
 
 // Answers with a scripted choice; a cancelled dialog keeps the last file name, as the real one.
