@@ -174,11 +174,14 @@ TEST_F(SourceGridTest, TheCheckBoxTogglesAtTheFirstClickAndWritesTrueOrFalse) {
     EXPECT_EQ(list.Row(1).CheckStatus, "True");
     Click(grid.viewport(), CellCentre(0, 0));
     EXPECT_EQ(list.Row(0).CheckStatus, "False");
-    // Other cells are not check boxes, and the path, size and times are not edited here.
+    // Other cells are not check boxes; of them only the start and end times are edited here.
     Click(grid.viewport(), CellCentre(0, 1));
     EXPECT_EQ(list.Row(0).CheckStatus, "False");
     for (int column = 1; column < 7; ++column)
-        EXPECT_FALSE(model.flags(model.index(0, column)) & Qt::ItemIsEditable);
+        EXPECT_EQ(bool(model.flags(model.index(0, column)) & Qt::ItemIsEditable),
+                  column == 4 || column == 5)
+            << column;
+    EXPECT_EQ(trim.edited, 3); // each toggle ended an edit: the times are checked
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "/a.avi");
     EXPECT_EQ(trim.synced, 4); // every click in the list syncs the trim bar
 }

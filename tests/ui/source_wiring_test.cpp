@@ -24,7 +24,7 @@ TEST(SourceFileWiring, PutsTheListIntoTheWindowAndTakesFilesDroppedOnIt) {
     TFakeDesktopServices desktop;
     FakeErrors errors;
     FakeEventPump events;
-    FakeTrim trim;
+    TTrimState trim;
     FakePreview preview;
     TempFolder folder;
     const std::string clip = folder.Path() + "clip.mov";
@@ -58,7 +58,9 @@ TEST(SourceFileWiring, PutsTheListIntoTheWindowAndTakesFilesDroppedOnIt) {
     EXPECT_EQ(wiring->List().Row(0).SourceFileName, clip);
     EXPECT_EQ(wiring->Model().rowCount(), 1);
     EXPECT_TRUE(wiring->List().IsSelected(0));
-    EXPECT_EQ(trim.synced, 1);
+    // The trim bar was laid out for the added row.
+    EXPECT_TRUE(trim.TrimBarReady);
+    EXPECT_EQ(trim.TrimDurationSeconds, 1);
 
     // The wiring may go before the window or after it.
     wiring.reset();

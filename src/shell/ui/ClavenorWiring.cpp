@@ -38,7 +38,7 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
     Options = std::make_unique<TfrmOption>(Selection, Profiles);
     TextPrompt.SetOwner(Options.get());
     SourceFiles = std::make_unique<TSourceFileWiring>(*MainWindow, Ports.Desktop, Errors, Events,
-                                                      InitDir, Trim, Preview);
+                                                      InitDir, TrimState, Preview);
     TSourceFileList& list = SourceFiles->List();
     const TMainWindowModel& mainWindowState = MainWindowState;
     CustomProc = std::make_unique<TCustomProc>(
@@ -59,7 +59,8 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
                   Events, Events, Processes, Ports.Desktop, Ports.Application, AppFunc},
         ProgramFolder);
     ProgressContext->AttachJob(*ConversionJob);
-    MainWindow->AttachSourceList(SourceFiles->Grid(), SourceFiles->Controller());
+    MainWindow->AttachSourceList(SourceFiles->Grid(), SourceFiles->Controller(),
+                                 SourceFiles->Trim());
     MainWindow->AttachConversionJob(*ConversionJob);
 }
 

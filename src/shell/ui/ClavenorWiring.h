@@ -8,6 +8,7 @@
 #include "core/CommonLib.h"
 #include "core/CustomProc.h"
 #include "core/FileFunc.h"
+#include "core/TrimState.h"
 #include "engine/ConversionJob.h"
 #include "engine/ui/ConvertingForm.h"
 #include "foundation/Log.h"
@@ -107,7 +108,7 @@ private:
     TUpdateCommand Update;
     TUserSettingsInitDir InitDir;
     TApplicationErrorDisplay Errors;
-    TNoTrimSync Trim;
+    TTrimState TrimState; // the trim bar writes it, the preview reads it
     TNoPreview Preview;
     std::unique_ptr<TFrmMainForm> MainWindow;
     std::unique_ptr<TfrmOption> Options;

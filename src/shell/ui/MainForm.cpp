@@ -252,7 +252,7 @@ void TFrmMainForm::tmrClearMemoryTimer() {
 void TFrmMainForm::tmrPaintSPTimer() {
     // Qt redraws an exposed handle by itself; the tick only has to draw a handle at a new
     // place.
-    QLabel* handles[] = {Splitter1, Splitter2};
+    QWidget* handles[] = {Splitter1, Splitter2};
     bool moved = false;
     for (int i = 0; i < 2; ++i) {
         if (handles[i]->geometry() != HandleDrawnAt[i]) {
@@ -278,7 +278,9 @@ void TFrmMainForm::btnConvertClick() {
     Job->RunConversionJob();
 }
 
-void TFrmMainForm::AttachSourceList(QWidget& grid, TSourceFileController& controller) {
+void TFrmMainForm::AttachSourceList(QWidget& grid, TSourceFileController& controller,
+                                    TTrimEditor& trim) {
+    Panel1->AttachEditor(trim);
     if (dxTreeSourceFileInfo != &grid) {
         delete dxTreeSourceFileInfo; // the place holder
         dxTreeSourceFileInfo = &grid;

@@ -11,6 +11,7 @@
 #include "shell/MainWindowLayout.h"
 #include "shell/Shortcuts.h"
 #include "shell/WorkingSet.h"
+#include "sources/ui/TrimBar.h"
 #include "widgets/WindowDrag.h"
 
 #include <QPixmap>
@@ -37,6 +38,7 @@ class TConversionJob;
 class TMainWindowModel;
 class TPictureButton;
 class TSourceFileController;
+class TTrimEditor;
 class TUpdateCommand;
 
 // The main window's collaborators; all outlive the window.
@@ -91,11 +93,11 @@ public:
     QLabel* Label1 = nullptr;
     QCheckBox* chkShowOutputDirectory = nullptr;
     QLabel* Label2 = nullptr;
-    QFrame* Panel1 = nullptr;
+    TTrimBar* Panel1 = nullptr;
     QLabel* Panel2 = nullptr;
-    QLabel* Splitter1 = nullptr;
+    QWidget* Splitter1 = nullptr;
     QLabel* Panel4 = nullptr;
-    QLabel* Splitter2 = nullptr;
+    QWidget* Splitter2 = nullptr;
     QLabel* Panel3 = nullptr;
     TPictureButton* btnPlay = nullptr;
     TPictureButton* btnPause = nullptr;
@@ -121,7 +123,7 @@ public:
     // The source list: puts grid (dxTreeSourceFileInfo) in its place and binds Add, Remove,
     // Clear and the files dropped on the window to controller. Both outlive the window's use
     // of them.
-    void AttachSourceList(QWidget& grid, TSourceFileController& controller);
+    void AttachSourceList(QWidget& grid, TSourceFileController& controller, TTrimEditor& trim);
     // The conversion job that Convert starts.
     void AttachConversionJob(TConversionJob& job);
 

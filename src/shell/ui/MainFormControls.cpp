@@ -139,25 +139,16 @@ void TFrmMainForm::BuildPreview() {
 
 void TFrmMainForm::BuildTrimBar() {
     // As laid out at start: left fill 1, handle 19, middle 220, handle 19, right fill 1.
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(22, 234, 260, 19);
-    FillWithBackground(*Panel1, SkinBackgroundColour());
+    Panel1 = new TTrimBar(this);
+    Panel1->move(22, 234);
     Panel1->installEventFilter(this); // a resize moves the handles
-    Panel2 = PictureLabel(Panel1, "Panel2", "trim_outside", QRect(0, 0, 1, 19));
-    Splitter1 = new QLabel(Panel1);
-    Splitter1->setObjectName("Splitter1");
-    Splitter1->setGeometry(1, 0, 19, 19);
-    Panel4 = PictureLabel(Panel1, "Panel4", "trim_inside", QRect(20, 0, 220, 19));
-    Splitter2 = new QLabel(Panel1);
-    Splitter2->setObjectName("Splitter2");
-    Splitter2->setGeometry(240, 0, 19, 19);
-    Panel3 = PictureLabel(Panel1, "Panel3", "trim_outside", QRect(259, 0, 1, 19));
-    for (QLabel* handle : {Splitter1, Splitter2}) {
-        handle->setAlignment(Qt::AlignCenter);
-        handle->setCursor(Qt::PointingHandCursor);
+    Panel2 = Panel1->Panel2;
+    Splitter1 = Panel1->Splitter1;
+    Panel4 = Panel1->Panel4;
+    Splitter2 = Panel1->Splitter2;
+    Panel3 = Panel1->Panel3;
+    for (QWidget* handle : {Splitter1, Splitter2})
         handle->installEventFilter(this); // a held handle moves
-    }
 }
 
 void TFrmMainForm::BuildSettingsArea() {
@@ -296,8 +287,8 @@ void TFrmMainForm::BuildHiddenControls() {
     imgL->hide();
     imgR = PictureLabel(this, "imgR", "trim_right", QRect(0, 0, 17, 19));
     imgR->hide();
-    Splitter1->setPixmap(imgL->pixmap());
-    Splitter2->setPixmap(imgR->pixmap());
+    Panel1->SetPictures(SkinPicture("trim_outside"), SkinPicture("trim_inside"), imgL->pixmap(),
+                        imgR->pixmap());
 }
 
 } // namespace clavenor

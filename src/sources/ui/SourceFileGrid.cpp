@@ -1,7 +1,9 @@
 #include "sources/ui/SourceFileGrid.h"
 
 #include "sources/SourceFileController.h"
+#include "sources/ui/TimeCellEdit.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -22,10 +24,11 @@ namespace clavenor {
 namespace {
 
 // The check box is edited in place at the first click anywhere in its cell, whether or not
-// the row was selected before.
-class TCheckBoxDelegate final : public QStyledItemDelegate {
+// the row was selected before; the two time columns open the time editor. The start time
+// editor stores each complete value at once; the end time editor when it is left.
+class TSourceGridDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TSourceGridDelegate(TSourceFileGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override {
@@ -39,8 +42,90 @@ public:
         if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
             return false;
         const bool checked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        const bool toggled =
+            model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        if (toggled)
+            emit grid_->cellEdited();
+        return toggled;
     }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (!IsTimeColumn(index.column()))
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* editor = new TTimeCellEdit(parent);
+        lastTimeEditor_ = editor;
+        if (index.column() == TSourceFileGridModel::colSourceFileStartTime) {
+            connect(editor, &TTimeCellEdit::valueChanged, grid_,
+                    [this, editor, cell = QPersistentModelIndex(index)] {
+                        StartTimeChanged(*editor, cell);
+                    });
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* time = qobject_cast<TTimeCellEdit*>(editor)) {
+            time->SetTimeText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (auto* time = qobject_cast<TTimeCellEdit*>(editor)) {
+            model->setData(index, time->TimeText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+    // Leaving the time editor stores what it holds, also a time with blanks: the check of
+    // the times then names it, rather than the typing being dropped without a word.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* time = qobject_cast<TTimeCellEdit*>(object);
+        if (time && event->type() == QEvent::FocusOut && !time->IsComplete() &&
+            !time->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != time)
+            emit commitData(time);
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    static bool IsTimeColumn(int column) {
+        return column == TSourceFileGridModel::colSourceFileStartTime ||
+               column == TSourceFileGridModel::colSourceFileEndTime;
+    }
+
+private:
+    // Each complete value of the start editor is stored and checked at once, which ends the
+    // edit; the editor then opens again where the user was, so typing and stepping go on.
+    void StartTimeChanged(TTimeCellEdit& editor, const QPersistentModelIndex& cell) const {
+        // A half-typed time is no value yet; it is stored when the editor is left.
+        if (!editor.IsComplete())
+            return;
+        const int cursor = editor.cursorPosition();
+        QPointer<TTimeCellEdit> open(&editor);
+        emit grid_->startTimeEditorChanged();
+        if (open && !open->isHidden())
+            return; // the edit goes on: the row was not the focused one
+        QTimer::singleShot(0, grid_, [this, cell, cursor] {
+            if (!cell.isValid() || grid_->IsEditing())
+                return;
+            // The row becomes the focused row again (the selection stays as it is), so the
+            // next change ends the edit the same way.
+            lastTimeEditor_ = nullptr;
+            grid_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+            if (!grid_->IsEditing())
+                grid_->edit(cell);
+            // The view selects the whole text of an editor it opens; here the user goes on
+            // where the cursor was.
+            if (lastTimeEditor_)
+                lastTimeEditor_->setCursorPosition(cursor);
+        });
+    }
+
+    TSourceFileGrid* grid_;
+    mutable QPointer<TTimeCellEdit> lastTimeEditor_; // the time editor made last
 };
 
 // Files are only ever copied from a drag: a drag that can only move them is refused, so the
@@ -117,7 +202,7 @@ TSourceFileGrid::TSourceFileGrid(TSourceFileGridModel& model, QWidget* parent)
       dragExecutor_([](QDrag& drag) { drag.exec(Qt::MoveAction); }) {
     setObjectName(QStringLiteral("dxTreeSourceFileInfo"));
     setModel(&model_);
-    setItemDelegate(new TCheckBoxDelegate(this));
+    setItemDelegate(new TSourceGridDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -305,8 +390,18 @@ void TSourceFileGrid::keyReleaseEvent(QKeyEvent* event) {
 
 void TSourceFileGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTreeView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit listClicked();
+    if (event->button() != Qt::LeftButton)
+        return;
+    emit listClicked();
+    // A time cell opens its editor at the first click, also in the row being edited last.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && TSourceGridDelegate::IsTimeColumn(index.column()) && !IsEditing())
+        edit(index);
+}
+
+void TSourceFileGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTreeView::closeEditor(editor, hint);
+    emit cellEdited();
 }
 
 void TSourceFileGrid::startDrag(Qt::DropActions) {
@@ -375,6 +470,10 @@ void ConnectSourceGrid(TSourceFileGrid& grid, TSourceFileController& controller)
                      [&controller] { controller.ListClick(); });
     QObject::connect(&grid, &TSourceFileGrid::rowDragEnded, &grid,
                      [&controller](bool droppedOnList) { controller.DragEnded(droppedOnList); });
+    QObject::connect(&grid, &TSourceFileGrid::cellEdited, &grid,
+                     [&controller] { controller.CellEdited(); });
+    QObject::connect(&grid, &TSourceFileGrid::startTimeEditorChanged, &grid,
+                     [&controller] { controller.StartTimeEditorChanged(); });
     QObject::connect(
         &grid, &TSourceFileGrid::filesDropped, &grid,
         [&controller](const std::vector<std::string>& paths) { controller.DropFlow(paths); });

@@ -3,7 +3,8 @@
 // mirrors the list's selection and focused row, toggles the check box at the first click,
 // sizes its columns so that sizes and times are never cut (the file name column takes the rest
 // of the width), and reports keys, clicks, rows dragged out and files dropped on it as
-// signals. ConnectSourceGrid wires those signals to the list's commands.
+// signals; the start and end times are edited in place. ConnectSourceGrid wires those signals to
+// the list's commands.
 
 #include "sources/ui/SourceFileGridModel.h"
 
@@ -37,6 +38,9 @@ public:
     // the rows it holds now. For the file name column: its caption only.
     int NeededColumnWidth(int column) const;
 
+    // True while an editor is open in a cell.
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+
 signals:
     // A key went down while the grid had the focus (before the grid acted on it).
     void keyDown(bool isDeleteKey);
@@ -48,6 +52,10 @@ signals:
     void rowDragEnded(bool droppedOnList);
     // Local files were dropped on the grid, as file-system paths.
     void filesDropped(const std::vector<std::string>& paths);
+    // An in-place edit of a cell (check box, start or end time) has ended.
+    void cellEdited();
+    // The start time editor holds a new complete value.
+    void startTimeEditorChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,6 +67,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void ApplyListSelection();

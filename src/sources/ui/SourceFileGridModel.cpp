@@ -87,6 +87,8 @@ QVariant TSourceFileGridModel::data(const QModelIndex& index, int role) const {
     if (column == colCheckStatus)
         return role == Qt::CheckStateRole ? QVariant(row.IsChecked() ? Qt::Checked : Qt::Unchecked)
                                           : QVariant();
+    if (role == Qt::EditRole)
+        return QString::fromStdString(FieldOf(row, column));
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         // Paths are file-system bytes; show them as the file manager does.
         if (column == colSourceFileName)
@@ -97,11 +99,25 @@ QVariant TSourceFileGridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool TSourceFileGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.column() != colCheckStatus || role != Qt::CheckStateRole)
+    if (!index.isValid() || index.row() >= rowCount())
         return false;
+    const auto row = static_cast<std::size_t>(index.row());
     // RowChanged tells the view.
-    list_.SetChecked(static_cast<std::size_t>(index.row()), value.toInt() == Qt::Checked);
-    return true;
+    if (index.column() == colCheckStatus && role == Qt::CheckStateRole) {
+        list_.SetChecked(row, value.toInt() == Qt::Checked);
+        return true;
+    }
+    if (role != Qt::EditRole)
+        return false;
+    if (index.column() == colSourceFileStartTime) {
+        list_.SetStartTime(row, value.toString().toStdString());
+        return true;
+    }
+    if (index.column() == colSourceFileEndTime) {
+        list_.SetEndTime(row, value.toString().toStdString());
+        return true;
+    }
+    return false;
 }
 
 QVariant TSourceFileGridModel::headerData(int section, Qt::Orientation orientation,
@@ -126,6 +142,8 @@ Qt::ItemFlags TSourceFileGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     if (index.column() == colCheckStatus)
         flags |= Qt::ItemIsUserCheckable;
+    if (index.column() == colSourceFileStartTime || index.column() == colSourceFileEndTime)
+        flags |= Qt::ItemIsEditable;
     return flags;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The source list as a Qt item model: one row per TSourceFileRow, the seven fields as
 // columns. The model follows the list (it is the list's observer) and writes the user's
-// check-box clicks back into it. The list is not owned and must outlive the model.
+// check-box clicks and edited start and end times back into it. The list is not owned and must
+// outlive the model.
 
 #include "sources/SourceFileList.h"
 
