@@ -42,31 +42,46 @@ void DropOn(QWidget& window, const std::string& path) {
     QApplication::sendEvent(&window, &drop);
 }
 
-TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgressWindowFollows) {
-    const std::string builtEncoder = std::string(CLAVENOR_PROGRAM_DIR) + "evc";
-    ASSERT_TRUE(fs::exists(builtEncoder)) << "the encoder is not built: " << builtEncoder;
+// The program folder with the built encoder, the real wiring and its main window, a clip of
+// seconds in a folder of its own, and the output folder (not made yet).
+struct TWindowWithEncoder {
+    explicit TWindowWithEncoder(double seconds) {
+        const std::string builtEncoder = std::string(CLAVENOR_PROGRAM_DIR) + "evc";
+        EXPECT_TRUE(fs::exists(builtEncoder)) << "the encoder is not built: " << builtEncoder;
+        fs::create_directories(program + "Config");
+        fs::create_directories(tmp.Path() + "in");
+        fs::copy_file(builtEncoder, program + "evc");
+        MakeClip(clip, seconds);
+        wiring = std::make_unique<TClavenorWiring>(
+            program, tmp.Path() + "home",
+            TWiringPorts{messages, questions, browser, desktop, application, commands});
+        Form().show();
+        Form().edtOutputFolder->setText(QString::fromStdString(output));
+    }
+    TFrmMainForm& Form() { return wiring->MainForm(); }
+    std::string Log() const { return ReadWholeFile(program + "log.txt"); }
 
     TempFolder tmp;
     const std::string program = tmp.Path() + "Clavenor/";
     const std::string output = tmp.Path() + "out put";
     const std::string clip = tmp.Path() + "in/holiday clip.avi";
-    fs::create_directories(program + "Config");
-    fs::create_directories(tmp.Path() + "in");
-    fs::copy_file(builtEncoder, program + "evc");
-    MakeClip(clip, 3.0);
-
     TRecordingMessageBox messages;
     TScriptedQuestions questions;
     TScriptedFolderBrowser browser;
     TFakeDesktopServices desktop;
     TRecordingApplication application;
     TRecordingCommands commands;
-    auto wiring = std::make_unique<TClavenorWiring>(
-        program, tmp.Path() + "home",
-        TWiringPorts{messages, questions, browser, desktop, application, commands});
-    TFrmMainForm& form = wiring->MainForm();
-    form.show();
-    form.edtOutputFolder->setText(QString::fromStdString(output));
+    std::unique_ptr<TClavenorWiring> wiring;
+};
+
+TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgressWindowFollows) {
+    TWindowWithEncoder run(3.0);
+    const std::string& program = run.program;
+    const std::string& output = run.output;
+    const std::string& clip = run.clip;
+    TRecordingMessageBox& messages = run.messages;
+    std::unique_ptr<TClavenorWiring>& wiring = run.wiring;
+    TFrmMainForm& form = run.Form();
     form.chkShowOutputDirectory->setChecked(true);
 
     DropOn(form, clip);
@@ -103,7 +118,7 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     EXPECT_EQ(facts["format.format_name"].rfind("mov,mp4", 0), 0u) << facts["format.format_name"];
     EXPECT_NEAR(facts.Seconds(), 3.0, 0.5);
 
-    const std::string log = ReadWholeFile(program + "log.txt");
+    const std::string log = run.Log();
     EXPECT_NE(log.find("|parameter: " + program + "evc"), std::string::npos) << log;
     EXPECT_NE(log.find(clip), std::string::npos) << log;
     // The run's success is logged too, and nothing else is reported of it.
@@ -112,8 +127,34 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     EXPECT_EQ(log.rfind("|Encoder exit code"), success) << log;
 
     // The job's end: the output folder opened, as the ticked box asks.
-    EXPECT_EQ(desktop.Opened, std::vector<std::string>{output + "/"});
-    EXPECT_EQ(application.Ends, 0);
+    EXPECT_EQ(run.desktop.Opened, std::vector<std::string>{output + "/"});
+    EXPECT_EQ(run.application.Ends, 0);
+}
+
+// The trim bar's handles dragged with the mouse: the row is converted to its cut length.
+TEST(MainWindowConversion, ARowTrimmedWithTheBarIsConvertedToItsCutLength) {
+    TWindowWithEncoder run(20.0);
+    TFrmMainForm& form = run.Form();
+    DropOn(form, run.clip);
+    TSourceFileList& list = run.wiring->Sources().List();
+    ASSERT_TRUE(WaitUntil([&] { return list.Count() == 1; }));
+    ASSERT_TRUE(list.IsSelected(0));
+
+    // Start: ((57 - 3) * 121) div 260 = 25 % of 20 s; end: ((219 - 85) * 121) div 260 = 62 %.
+    DragLeftEdgeTo(*form.Splitter1, 57);
+    DragLeftEdgeTo(*form.Splitter2, 260 - 85 - 19);
+    ASSERT_EQ(form.Panel2->width(), 57);
+    ASSERT_EQ(form.Panel3->width(), 85);
+    EXPECT_EQ(list.Row(0).SourceFileStartTime, "00:00:05");
+    EXPECT_EQ(list.Row(0).SourceFileEndTime, "00:00:12");
+    EXPECT_EQ(list.Row(0).ConvertDuration, "00:00:07");
+
+    form.btnConvert->click();
+    EXPECT_TRUE(run.messages.Shown.empty()) << run.messages.Shown[0].first;
+    const std::string converted = run.output + "/holiday clip.mp4";
+    ASSERT_TRUE(fs::exists(converted));
+    EXPECT_NEAR(ProbeMedia(converted).Seconds(), 7.0, 0.3);
+    EXPECT_NE(run.Log().find("-ss 00:00:05 -t 7"), std::string::npos) << run.Log();
 }
 
 } // namespace

@@ -34,27 +34,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // Holds handle with the left button at its middle and moves the mouse until the handle's
-    // left edge stands at edge (bar coordinates), then lets go.
-    static void DragHandle(QWidget& handle, int edge) {
-        const QPointF grab(handle.width() / 2.0, handle.height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, grab, handle.mapToGlobal(grab), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&handle, &press);
-        // In a few steps, as a hand moves it; each position is read against where the
-        // handle stands now.
-        const int from = handle.x();
-        for (int step = 1; step <= 4; ++step) {
-            const int target = from + (edge - from) * step / 4;
-            const QPointF at(target - handle.x() + grab.x(), grab.y());
-            QMouseEvent move(QEvent::MouseMove, at, handle.mapToGlobal(at), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&handle, &move);
-        }
-        QMouseEvent release(QEvent::MouseButtonRelease, grab, handle.mapToGlobal(grab),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&handle, &release);
-    }
     void Key(QWidget& target, int key, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(&target, &press);
@@ -102,7 +81,7 @@ TEST_F(TrimUiTest, TheBarHasItsFivePartsAndHandCursors) {
 }
 
 TEST_F(TrimUiTest, DraggingTheHandlesSetsTheSelectedRowsTimes) {
-    DragHandle(*bar.Splitter1, 110);
+    DragLeftEdgeTo(*bar.Splitter1, 110);
     EXPECT_EQ(bar.Splitter1->x(), 110);
     EXPECT_EQ(bar.Panel2->width(), 110);
     for (std::size_t row : {0u, 1u}) {
@@ -110,20 +89,20 @@ TEST_F(TrimUiTest, DraggingTheHandlesSetsTheSelectedRowsTimes) {
         EXPECT_EQ(Row(row).ConvertDuration, "00:01:42");
     }
     // The end handle to R = 110: its left edge at 260 - 110 - 19.
-    DragHandle(*bar.Splitter2, 131);
+    DragLeftEdgeTo(*bar.Splitter2, 131);
     EXPECT_EQ(bar.Panel3->width(), 110);
     EXPECT_EQ(Row(1).SourceFileEndTime, "00:01:40");
     EXPECT_EQ(Row(1).ConvertDuration, "00:00:02");
     EXPECT_EQ(state.TrimEndMark, "00:01:40");
 
     // Past the other handle: the middle keeps a pixel.
-    DragHandle(*bar.Splitter1, 250);
+    DragLeftEdgeTo(*bar.Splitter1, 250);
     EXPECT_EQ(bar.Panel4->width(), 1);
     EXPECT_EQ(bar.Splitter2->x() - bar.Splitter1->x(), 20);
 }
 
 TEST_F(TrimUiTest, ACtrlClickOnAFillMovesItsHandleOnePixel) {
-    DragHandle(*bar.Splitter1, 20);
+    DragLeftEdgeTo(*bar.Splitter1, 20);
     ASSERT_EQ(bar.Splitter1->x(), 20);
     Click(bar.Panel2, QPoint(5, 9), Qt::ControlModifier);
     EXPECT_EQ(bar.Splitter1->x(), 19);
