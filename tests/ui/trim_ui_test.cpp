@@ -18,6 +18,15 @@ using namespace clavenor_test;
 
 namespace {
 
+// Counts the mouse presses that reach the object it watches.
+struct TPressCounter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        presses += event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
+
 class TrimUiTest : public ::testing::Test, protected FakeSourcePorts {
 protected:
     TrimUiTest() {
@@ -81,7 +90,11 @@ TEST_F(TrimUiTest, TheBarHasItsFivePartsAndHandCursors) {
 }
 
 TEST_F(TrimUiTest, DraggingTheHandlesSetsTheSelectedRowsTimes) {
+    // The bar keeps its presses: passed on, they would start the main window's own drag.
+    TPressCounter windowPresses;
+    window.installEventFilter(&windowPresses);
     DragLeftEdgeTo(*bar.Splitter1, 110);
+    EXPECT_EQ(windowPresses.presses, 0) << "a press on a handle reached the window";
     EXPECT_EQ(bar.Splitter1->x(), 110);
     EXPECT_EQ(bar.Panel2->width(), 110);
     for (std::size_t row : {0u, 1u}) {
@@ -109,8 +122,11 @@ TEST_F(TrimUiTest, ACtrlClickOnAFillMovesItsHandleOnePixel) {
     EXPECT_EQ(Row(0).SourceFileStartTime, "00:00:14"); // ((19 - 3) * 121) div 260 = 7 %
     Click(bar.Panel2, QPoint(5, 9), Qt::ShiftModifier);
     EXPECT_EQ(bar.Splitter1->x(), 9);
+    TPressCounter windowPresses;
+    window.installEventFilter(&windowPresses);
     Click(bar.Panel4, QPoint(50, 9));
     EXPECT_EQ(bar.Splitter1->x(), 9);
+    EXPECT_EQ(windowPresses.presses, 0) << "a press on a fill reached the window";
 }
 
 TEST_F(TrimUiTest, TheEndEditorStoresWhenLeftAndTheTimesAreChecked) {

@@ -42,10 +42,11 @@ void TTrimHandle::paintEvent(QPaintEvent*) {
         painter.drawPixmap(rect(), picture_);
 }
 
+// The handle keeps its mouse events: passed on, a press would start the window's own drag.
 void TTrimHandle::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         grabX_ = static_cast<int>(event->position().x());
-    QWidget::mousePressEvent(event);
+    event->accept();
 }
 
 void TTrimHandle::mouseMoveEvent(QMouseEvent* event) {
@@ -53,13 +54,13 @@ void TTrimHandle::mouseMoveEvent(QMouseEvent* event) {
         const int edge = static_cast<int>(mapToParent(event->position()).x()) - grabX_;
         onDragged_(edge);
     }
-    QWidget::mouseMoveEvent(event);
+    event->accept();
 }
 
 void TTrimHandle::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         grabX_ = -1;
-    QWidget::mouseReleaseEvent(event);
+    event->accept();
 }
 
 TTrimFill::TTrimFill(QWidget* parent) : QLabel(parent) {
@@ -69,13 +70,13 @@ TTrimFill::TTrimFill(QWidget* parent) : QLabel(parent) {
 void TTrimFill::mousePressEvent(QMouseEvent* event) {
     if (onPressed_)
         onPressed_(ClickOf(*event));
-    QLabel::mousePressEvent(event);
+    event->accept();
 }
 
 void TTrimFill::mouseDoubleClickEvent(QMouseEvent* event) {
     if (onPressed_)
         onPressed_(ClickOf(*event));
-    QLabel::mouseDoubleClickEvent(event);
+    event->accept();
 }
 
 TTrimBar::TTrimBar(QWidget* parent) : QFrame(parent) {
