@@ -128,7 +128,7 @@ void MakeClip(const std::string& path, double seconds, const std::string& size,
         throw std::runtime_error("cannot make " + path + ": " + made.err);
 }
 
-const StreamFacts* MediaFacts::First(const std::string& type) const {
+const StreamFacts* MediaFacts::First(const std::string& type) const& {
     for (const StreamFacts& s : streams)
         if (s.type == type)
             return &s;

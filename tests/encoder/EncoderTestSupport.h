@@ -73,7 +73,9 @@ struct MediaFacts {
     std::vector<StreamFacts> streams;
     double length = 0.0; // end of the last packet, seconds
 
-    const StreamFacts* First(const std::string& type) const;
+    // A stream of the facts; never of a temporary, which would leave the pointer dangling.
+    const StreamFacts* First(const std::string& type) const&;
+    const StreamFacts* First(const std::string& type) const&& = delete;
     int Count(const std::string& type) const;
 };
 

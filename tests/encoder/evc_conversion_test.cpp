@@ -203,7 +203,8 @@ TEST(EvcConversion, EveryCatalogueFrameRateIsKept) {
                         "-b",      "512", "-s",  "320x240", "-r",      rate,    "-aspect", "4:3",
                         "-ab",     "224", "-ac", "2",       "-ar",     "48000", output});
         ASSERT_EQ(run.exitStatus, 0) << rate << ": " << run.err;
-        const StreamFacts* video = Probe(output).First("video");
+        const MediaFacts facts = Probe(output);
+        const StreamFacts* video = facts.First("video");
         ASSERT_NE(video, nullptr);
         EXPECT_NEAR(video->frameRate, std::atof(rate), 0.01) << rate;
     }
