@@ -7,9 +7,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -102,33 +105,98 @@ std::string SectionLine(std::string_view section) {
     return line;
 }
 
+// The file a name stands for: a symbolic link is followed to the end of its chain, also
+// when that end does not exist yet (the link then makes the file where it points). A name
+// that is no link, or a chain too long to follow, stands for itself.
+std::string FollowLinks(const std::string& fileName) {
+    std::string target = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return target;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length <= 0)
+            return target;
+        link.resize(static_cast<std::size_t>(length));
+        if (link.front() != '/') {
+            const std::size_t slash = target.rfind('/');
+            link = (slash == target.npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+        target = link;
+    }
+    return fileName;
+}
+
+// A writer holds an exclusive lock on its temporary file from just after making it until
+// the rename. A temporary of this file's name that nobody holds and that is older than a
+// few seconds was left by a writer that died; it goes.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+    const std::string prefix = "." + base + ".";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string path = folder + std::string(name);
+        TUniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < 5)
+            continue;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Rewrites a file that has other names (hard links) in place, so that every name keeps
+// seeing it. Such a write is not atomic: the text is made whole in memory first and written
+// in one pass, and the file is synced.
+void RewriteInPlace(const std::string& fileName, const std::string& target, std::string_view text) {
+    TUniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.Valid())
+        ThrowFileError("Cannot write", fileName, errno);
+    if (::ftruncate(fd.Get(), 0) != 0)
+        ThrowFileError("Cannot write", fileName, errno);
+    if (int err = WriteAll(fd.Get(), text))
+        ThrowFileError("Cannot write", fileName, err);
+    if (::fsync(fd.Get()) != 0)
+        ThrowFileError("Cannot write", fileName, errno);
+    if (int err = fd.Close())
+        ThrowFileError("Cannot write", fileName, err);
+}
+
 // Replaces the file with text so that a crash leaves either the old or the new file: the
 // text goes to a temporary file in the same folder, is synced, and is renamed over the file.
-// A symbolic link is written through, so it stays a link. On failure the file is unchanged,
-// no temporary file is left, and the error names the file and the reason.
+// A symbolic link is written through, so it stays a link; a file with other hard links is
+// rewritten in place, so they all keep it. On failure the file is unchanged, no temporary
+// file is left, and the error names the file and the reason.
 void ReplaceFile(const std::string& fileName, std::string_view text) {
-    std::string target = fileName;
+    const std::string target = FollowLinks(fileName);
     struct stat st {};
-    bool exists = ::lstat(fileName.c_str(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) {
-        if (char* resolved = ::realpath(fileName.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-        exists = ::stat(target.c_str(), &st) == 0;
-    }
+    const bool exists = ::stat(target.c_str(), &st) == 0;
     // A read-only file stays as it is, as it would if it were rewritten in place.
     if (exists && S_ISREG(st.st_mode) && ::access(target.c_str(), W_OK) != 0)
         ThrowFileError("Cannot write", fileName, errno);
+    if (exists && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        RewriteInPlace(fileName, target, text);
+        return;
+    }
 
     std::size_t slash = target.rfind('/');
     std::string folder = slash == target.npos ? std::string() : target.substr(0, slash + 1);
     std::string base = slash == target.npos ? target : target.substr(slash + 1);
+    RemoveStaleTemporaries(folder, base);
     std::string pattern = folder + "." + base + ".XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         ThrowFileError("Cannot write", fileName, errno);
     TTempFile temp(fd, pattern);
+    ::flock(temp.Fd().Get(), LOCK_EX); // held while it is written: not stale
 
     mode_t mode = exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : NewFileMode();
     if (::fchmod(temp.Fd().Get(), mode) != 0)

@@ -1,4 +1,5 @@
 #include "foundation/IniFiles32.h"
+#include "foundation/UniqueFd.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -6,14 +7,18 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -483,6 +488,62 @@ TEST_F(IniFileTest, ReplacingKeepsPermissionBitsAndSymbolicLinks) {
     TIniFile32(link).WriteString("S", "k", "through the link");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(TIniFile32(file).ReadString("S", "k", ""), "through the link");
+}
+
+TEST_F(IniFileTest, EveryNameOfTheFileKeepsSeeingIt) {
+    // A link whose file does not exist yet, relative to the link's own folder.
+    fs::create_directories(folder.Path() + "real");
+    const std::string dangling = folder.Path() + "later.ini";
+    fs::create_symlink("real/later.ini", dangling);
+    TIniFile32(dangling).WriteString("S", "k", "made through the link");
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(TIniFile32(folder.Path() + "real/later.ini").ReadString("S", "k", ""),
+              "made through the link");
+
+    // A chain of two links.
+    const std::string chained = folder.Path() + "chained.ini";
+    fs::create_symlink("later.ini", chained);
+    TIniFile32(chained).WriteString("S", "k", "through two links");
+    EXPECT_TRUE(fs::is_symlink(chained));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(TIniFile32(folder.Path() + "real/later.ini").ReadString("S", "k", ""),
+              "through two links");
+
+    // A second hard link: both names stay one file.
+    const std::string file = folder.Path() + "shared.ini";
+    const std::string other = folder.Path() + "other-name.ini";
+    WriteWholeFile(file, "[S]\r\nk=old\r\n");
+    fs::create_hard_link(file, other);
+    TIniFile32(other).WriteString("S", "k", "new");
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_EQ(ReadWholeFile(file), "[S]\r\nk=new\r\n");
+}
+
+TEST_F(IniFileTest, TemporariesLeftByAKilledWriterGoAtTheNextWrite) {
+    const std::string file = folder.Path() + "s.ini";
+    auto make = [&](const std::string& name, int secondsOld) {
+        const std::string path = folder.Path() + name;
+        WriteWholeFile(path, "half a file");
+        const timeval times[2] = {{std::time(nullptr) - secondsOld, 0},
+                                  {std::time(nullptr) - secondsOld, 0}};
+        EXPECT_EQ(::utimes(path.c_str(), times), 0);
+        return path;
+    };
+    const std::string stale = make(".s.ini.Ab12Cd", 60);
+    const std::string young = make(".s.ini.Zz99Yy", 0);         // may be a writer at work
+    const std::string held = make(".s.ini.Hh00Hh", 60);         // a writer holds it
+    const std::string otherFile = make(".t.ini.Ab12Cd", 60);    // another file's
+    const std::string notOurs = make(".s.ini.toolongname", 60); // no temporary's name
+    clavenor::TUniqueFd lock(::open(held.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(lock.Get(), LOCK_EX), 0);
+
+    TIniFile32(file).WriteString("S", "k", "v");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(young));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(otherFile));
+    EXPECT_TRUE(fs::exists(notOurs));
+    EXPECT_EQ(TIniFile32(file).ReadString("S", "k", ""), "v");
 }
 
 namespace {
