@@ -4,7 +4,10 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 
 namespace clavenor {
 
@@ -45,10 +48,47 @@ void TQtEventPump::RunOnUiThread(const std::function<void()>& work) {
                 qWarning("%s", error.what());
         }
     };
-    if (QThread::currentThread() == thread())
+    if (QThread::currentThread() == thread()) {
         guarded();
-    else
-        QMetaObject::invokeMethod(this, guarded, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // The worker waits on standard-library primitives rather than on Qt's blocking queued
+    // call, so that thread checkers see the hand-over. The release comes when the queued
+    // call is gone, whether it ran or was dropped with this object.
+    struct TFinished {
+        std::mutex Lock;
+        std::condition_variable Signal;
+        bool Done = false;
+    };
+    struct TSignalWhenGone {
+        std::shared_ptr<TFinished> Finished;
+        ~TSignalWhenGone() {
+            if (!Finished)
+                return;
+            {
+                const std::lock_guard<std::mutex> hold(Finished->Lock);
+                Finished->Done = true;
+            }
+            Finished->Signal.notify_all();
+        }
+    };
+    auto finished = std::make_shared<TFinished>();
+    auto release = std::make_shared<TSignalWhenGone>();
+    release->Finished = finished;
+    {
+        // Posted under the lock and taken under it: what the worker did before is seen.
+        const std::lock_guard<std::mutex> posting(finished->Lock);
+        QMetaObject::invokeMethod(
+            this,
+            [guarded, release] {
+                { const std::lock_guard<std::mutex> taken(release->Finished->Lock); }
+                guarded();
+            },
+            Qt::QueuedConnection);
+    }
+    release.reset(); // outside the lock: it may be the last holder
+    std::unique_lock<std::mutex> hold(finished->Lock);
+    finished->Signal.wait(hold, [&] { return finished->Done; });
 }
 
 } // namespace clavenor

@@ -155,6 +155,36 @@ TEST(QtEventPump, WorkFromAWorkerRunsOnTheUiThreadAndErrorsStayThere) {
     EXPECT_EQ(reported, "refresh failed");
 }
 
+// Drops every queued call to the object it watches, as Qt drops them for an object that goes.
+struct TDropQueuedCalls : QObject {
+    int dropped = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MetaCall)
+            return false;
+        ++dropped;
+        return true;
+    }
+};
+
+TEST(QtEventPump, AWorkerIsReleasedWhenItsWorkIsDroppedUnrun) {
+    TQtEventPump pump;
+    TDropQueuedCalls drop;
+    pump.installEventFilter(&drop);
+    std::atomic<bool> returned{false};
+    bool ran = false;
+    std::thread worker([&] {
+        pump.RunOnUiThread([&] { ran = true; });
+        returned = true;
+    });
+    TWatchdog watchdog;
+    while (!returned.load() && !watchdog.Fired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(returned.load()) << "the worker still waits for work that will never run";
+    worker.join();
+    EXPECT_EQ(drop.dropped, 1);
+    EXPECT_FALSE(ran);
+}
+
 TEST(QtEventPump, RunnerPiecesAreHandledOnTheUiThread) {
     clavenor::testing::TTempFolder folder;
     clavenor::testing::WriteScript(folder.Path() + "evc", "echo 'frame=1 time=1.00'\n");
