@@ -233,9 +233,16 @@ TSourceFileGrid::TSourceFileGrid(TSourceFileGridModel& model, QWidget* parent)
     columns->setMinimumSectionSize(8);
     connect(columns, &QHeaderView::sectionResized, this, &TSourceFileGrid::SectionResized);
     // New rows may hold a wider text than the columns were made for (a time of 100 hours).
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, &TSourceFileGrid::ApplyColumnWidths);
-    connect(&model_, &QAbstractItemModel::modelReset, this, &TSourceFileGrid::ApplyColumnWidths);
-    connect(&model_, &QAbstractItemModel::dataChanged, this, &TSourceFileGrid::ApplyColumnWidths);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { RowsChanged(first, last); });
+    connect(&model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                RowsChanged(from.row(), to.row());
+            });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        rowTextWidthsKnown_ = false;
+        ApplyColumnWidths();
+    });
 
     connect(&model_, &TSourceFileGridModel::listSelectionChanged, this,
             &TSourceFileGrid::ApplyListSelection);
@@ -329,12 +336,35 @@ int TSourceFileGrid::NeededColumnWidth(int column) const {
     // margin + 1); one pixel more each side keeps fractional text widths from eliding it.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 2;
     const QFontMetrics metrics(font());
-    QStringList texts = TemplateTexts(column);
-    for (int row = 0; row < model_.rowCount(); ++row)
-        texts << model_.index(row, column).data(Qt::DisplayRole).toString();
-    for (const QString& text : texts)
+    for (const QString& text : TemplateTexts(column))
         needed = std::max(needed, metrics.horizontalAdvance(text) + 2 * margin);
-    return needed;
+    if (!rowTextWidthsKnown_) {
+        rowTextWidths_.fill(0);
+        MeasureRows(0, model_.rowCount() - 1);
+        rowTextWidthsKnown_ = true;
+    }
+    return std::max(needed, rowTextWidths_[column] + 2 * margin);
+}
+
+// The widest text of each column grows with the rows measured; it is measured anew from all
+// rows only when the font or every row changes, so adding rows one at a time stays linear.
+void TSourceFileGrid::MeasureRows(int first, int last) const {
+    const QFontMetrics metrics(font());
+    for (int row = std::max(first, 0); row <= last && row < model_.rowCount(); ++row)
+        for (int column = 0; column < TSourceFileGridModel::ColumnCount; ++column) {
+            if (column == TSourceFileGridModel::colSourceFileName ||
+                column == TSourceFileGridModel::colCheckStatus)
+                continue;
+            const QString text = model_.index(row, column).data(Qt::DisplayRole).toString();
+            rowTextWidths_[column] =
+                std::max(rowTextWidths_[column], metrics.horizontalAdvance(text));
+        }
+}
+
+void TSourceFileGrid::RowsChanged(int first, int last) {
+    if (rowTextWidthsKnown_)
+        MeasureRows(first, last);
+    ApplyColumnWidths();
 }
 
 // Every column but the file name gets what its texts need (or what the user gave it); the
@@ -369,8 +399,10 @@ void TSourceFileGrid::SectionResized(int section, int, int newSize) {
 
 void TSourceFileGrid::changeEvent(QEvent* event) {
     QTreeView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        rowTextWidthsKnown_ = false;
         ApplyColumnWidths();
+    }
 }
 
 void TSourceFileGrid::resizeEvent(QResizeEvent* event) {

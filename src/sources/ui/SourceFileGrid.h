@@ -73,12 +73,18 @@ private:
     void ApplyListSelection();
     void TakeViewSelection();
     void ApplyColumnWidths();
+    void MeasureRows(int first, int last) const;
+    void RowsChanged(int first, int last);
     void SectionResized(int section, int oldSize, int newSize);
 
     TSourceFileGridModel& model_;
     TDragExecutor dragExecutor_;
     // Widths the user gave columns by dragging their borders; 0 where the user did not.
     std::array<int, TSourceFileGridModel::ColumnCount> userWidths_{};
+    // The widest row text of each column, in pixels of the current font; a removed row's
+    // width stays until every row is measured anew.
+    mutable std::array<int, TSourceFileGridModel::ColumnCount> rowTextWidths_{};
+    mutable bool rowTextWidthsKnown_ = false;
     bool applyingSelection_ = false;
     bool takingSelection_ = false;
     bool applyingWidths_ = false;
