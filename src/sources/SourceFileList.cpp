@@ -7,7 +7,7 @@ namespace clavenor {
 
 std::optional<std::size_t> TSourceFileList::IndexOf(const std::string& path) const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].Row.SourceFileName == path)
+        if (rows_[i]->Row.SourceFileName == path)
             return i;
     return std::nullopt;
 }
@@ -15,8 +15,8 @@ std::optional<std::size_t> TSourceFileList::IndexOf(const std::string& path) con
 std::vector<TSourceFileRow> TSourceFileList::Rows() const {
     std::vector<TSourceFileRow> rows;
     rows.reserve(rows_.size());
-    for (const TEntry& entry : rows_)
-        rows.push_back(entry.Row);
+    for (const std::unique_ptr<TEntry>& entry : rows_)
+        rows.push_back(entry->Row);
     return rows;
 }
 
@@ -26,7 +26,7 @@ void TSourceFileList::Append(TSourceFileRow row) {
     const std::size_t index = rows_.size();
     if (observer_)
         observer_->RowAboutToBeAppended(index);
-    rows_.push_back(TEntry{std::move(row), false});
+    rows_.push_back(std::make_unique<TEntry>(TEntry{std::move(row), false}));
     if (observer_)
         observer_->RowAppended(index);
 }
@@ -60,43 +60,44 @@ void TSourceFileList::Clear() {
 
 void TSourceFileList::SetChecked(std::size_t index, bool checked) {
     CheckIndex(index);
-    rows_[index].Row.CheckStatus = checked ? "True" : "False";
+    rows_[index]->Row.CheckStatus = checked ? "True" : "False";
     NotifyRowChanged(index);
 }
 
 void TSourceFileList::SetStartTime(std::size_t index, std::string text) {
     CheckIndex(index);
-    rows_[index].Row.SourceFileStartTime = std::move(text);
+    rows_[index]->Row.SourceFileStartTime = std::move(text);
     NotifyRowChanged(index);
 }
 
 void TSourceFileList::SetEndTime(std::size_t index, std::string text) {
     CheckIndex(index);
-    rows_[index].Row.SourceFileEndTime = std::move(text);
+    rows_[index]->Row.SourceFileEndTime = std::move(text);
     NotifyRowChanged(index);
 }
 
 void TSourceFileList::SetConvertDuration(std::size_t index, std::string text) {
     CheckIndex(index);
-    rows_[index].Row.ConvertDuration = std::move(text);
+    rows_[index]->Row.ConvertDuration = std::move(text);
     NotifyRowChanged(index);
 }
 
 void TSourceFileList::SetSelected(std::size_t index, bool selected) {
     CheckIndex(index);
-    if (rows_[index].Selected == selected)
+    if (rows_[index]->Selected == selected)
         return;
-    rows_[index].Selected = selected;
+    rows_[index]->Selected = selected;
     NotifySelectionChanged();
 }
 
 bool TSourceFileList::AnySelected() const {
-    return std::any_of(rows_.begin(), rows_.end(), [](const TEntry& e) { return e.Selected; });
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [](const std::unique_ptr<TEntry>& e) { return e->Selected; });
 }
 
 std::optional<std::size_t> TSourceFileList::FirstSelected() const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].Selected)
+        if (rows_[i]->Selected)
             return i;
     return std::nullopt;
 }
@@ -104,7 +105,7 @@ std::optional<std::size_t> TSourceFileList::FirstSelected() const {
 std::vector<std::size_t> TSourceFileList::SelectedRows() const {
     std::vector<std::size_t> selected;
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].Selected)
+        if (rows_[i]->Selected)
             selected.push_back(i);
     return selected;
 }
@@ -126,8 +127,8 @@ void TSourceFileList::SetSelection(const std::vector<bool>& selected,
         CheckIndex(*focused);
     bool changed = focused_ != focused;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        changed = changed || rows_[i].Selected != selected[i];
-        rows_[i].Selected = selected[i];
+        changed = changed || rows_[i]->Selected != selected[i];
+        rows_[i]->Selected = selected[i];
     }
     focused_ = focused;
     if (changed)
@@ -135,13 +136,20 @@ void TSourceFileList::SetSelection(const std::vector<bool>& selected,
 }
 
 void TSourceFileList::BeginUpdate() {
+    ++updateDepth_;
     if (observer_)
         observer_->BeginUpdate();
 }
 
 void TSourceFileList::EndUpdate() {
+    if (updateDepth_ > 0)
+        --updateDepth_;
     if (observer_)
         observer_->EndUpdate();
+    if (updateDepth_ == 0 && selectionNoticePending_) {
+        selectionNoticePending_ = false;
+        NotifySelectionChanged();
+    }
 }
 
 void TSourceFileList::CheckIndex(std::size_t index) const {
@@ -154,7 +162,13 @@ void TSourceFileList::NotifyRowChanged(std::size_t index) {
         observer_->RowChanged(index);
 }
 
+// Between BeginUpdate and EndUpdate the view hears of the selection once, at the end: a
+// Remove of many rows would otherwise redo the view's selection for every row.
 void TSourceFileList::NotifySelectionChanged() {
+    if (updateDepth_ > 0) {
+        selectionNoticePending_ = true;
+        return;
+    }
     if (observer_)
         observer_->SelectionChanged();
 }

@@ -9,6 +9,7 @@
 #include "core/SourceFileRow.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,7 @@ public:
 
     std::size_t Count() const { return rows_.size(); }
     bool Empty() const { return rows_.empty(); }
-    const TSourceFileRow& Row(std::size_t index) const { return rows_.at(index).Row; }
+    const TSourceFileRow& Row(std::size_t index) const { return rows_.at(index)->Row; }
     // A copy of every row, top to bottom.
     std::vector<TSourceFileRow> Rows() const;
     std::optional<std::size_t> IndexOf(const std::string& path) const;
@@ -65,7 +66,7 @@ public:
     void SetEndTime(std::size_t index, std::string text);
     void SetConvertDuration(std::size_t index, std::string text);
 
-    bool IsSelected(std::size_t index) const { return rows_.at(index).Selected; }
+    bool IsSelected(std::size_t index) const { return rows_.at(index)->Selected; }
     void SetSelected(std::size_t index, bool selected);
     bool AnySelected() const;
     std::optional<std::size_t> FirstSelected() const;
@@ -89,9 +90,12 @@ private:
     void NotifyRowChanged(std::size_t index);
     void NotifySelectionChanged();
 
-    std::vector<TEntry> rows_;
+    // Each row on its own: a deletion moves pointers, not rows.
+    std::vector<std::unique_ptr<TEntry>> rows_;
     std::optional<std::size_t> focused_;
     ISourceFileListObserver* observer_ = nullptr;
+    int updateDepth_ = 0;
+    bool selectionNoticePending_ = false; // the selection changed during an update
 };
 
 } // namespace clavenor

@@ -152,8 +152,15 @@ void TSourceListOps::RemoveSelectedRows(TSourceFileList& list) {
 
     TUpdateGuard update(list);
     events_.ProcessPendingEvents();
+    // Letting events through costs about as much as deleting a row: a long removal lets
+    // them through once a frame, which keeps the window alive.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastPump = Clock::now();
     while (list.AnySelected()) {
-        events_.ProcessPendingEvents();
+        if (Clock::now() - lastPump >= pumpInterval_) {
+            events_.ProcessPendingEvents();
+            lastPump = Clock::now();
+        }
         // Events let through above may have changed the list; look again.
         const auto index = list.FirstSelected();
         if (!index)

@@ -6,6 +6,7 @@
 #include "sources/SourceFileList.h"
 #include "sources/SourceFilePorts.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,9 +54,13 @@ public:
     // appended before that file stay.
     void AddSourceFiles(TSourceFileList& list, const std::vector<std::string>& paths);
 
-    // Deletes the selected rows. When the focused row had a row directly above it that
-    // survives, that row becomes focused and selected.
+    // Deletes the selected rows, letting window events through before the first and then at
+    // most every pump interval while they go. When the focused row had a row directly above
+    // it that survives, that row becomes focused and selected.
     void RemoveSelectedRows(TSourceFileList& list);
+    // How often RemoveSelectedRows lets events through (a frame by default; 0: before every
+    // row).
+    void SetPumpInterval(std::chrono::milliseconds interval) { pumpInterval_ = interval; }
 
     // Deletes every row; false when deleting raised an error.
     bool ClearSourceList(TSourceFileList& list);
@@ -65,6 +70,7 @@ private:
     IErrorInfo& errorInfo_;
     ITrimSync& trim_;
     IEventPump& events_;
+    std::chrono::milliseconds pumpInterval_{15};
 };
 
 } // namespace clavenor

@@ -6,6 +6,7 @@
 
 #include "support/SourceFakes.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -252,7 +253,9 @@ TEST_F(SourceListTest, RemovingLetsEventsThroughWithRedrawSuspendedAndSurvivesTh
     list.SetObserver(&observer);
     AddRows({"A", "B", "C", "D", "E"});
     Select({"B", "C", "E"}, "E");
-    // An event handled in between deletes a selected row and unselects another one.
+    // An event handled in between deletes a selected row and unselects another one. Events
+    // go through before every row here, as a long removal lets them through every frame.
+    controller.Ops().SetPumpInterval(std::chrono::milliseconds(0));
     events.onPump = [&] {
         if (observer.depth > 0)
             ++observer.pumpedWhileSuspended;

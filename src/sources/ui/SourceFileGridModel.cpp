@@ -177,36 +177,50 @@ Qt::DropActions TSourceFileGridModel::supportedDropActions() const {
 }
 
 void TSourceFileGridModel::RowAboutToBeAppended(std::size_t index) {
+    if (updateDepth_ > 0)
+        return; // told at the end of the update
     ++inListChange_;
     beginInsertRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
 }
 
 void TSourceFileGridModel::RowAppended(std::size_t) {
+    if (updateDepth_ > 0)
+        return;
     endInsertRows();
     --inListChange_;
 }
 
 void TSourceFileGridModel::RowAboutToBeDeleted(std::size_t index) {
+    if (updateDepth_ > 0)
+        return;
     ++inListChange_;
     beginRemoveRows(QModelIndex(), static_cast<int>(index), static_cast<int>(index));
 }
 
 void TSourceFileGridModel::RowDeleted(std::size_t) {
+    if (updateDepth_ > 0)
+        return;
     endRemoveRows();
     --inListChange_;
 }
 
 void TSourceFileGridModel::ListAboutToBeCleared() {
+    if (updateDepth_ > 0)
+        return;
     ++inListChange_;
     beginResetModel();
 }
 
 void TSourceFileGridModel::ListCleared() {
+    if (updateDepth_ > 0)
+        return;
     endResetModel();
     --inListChange_;
 }
 
 void TSourceFileGridModel::RowChanged(std::size_t index) {
+    if (updateDepth_ > 0)
+        return;
     const int row = static_cast<int>(index);
     emit dataChanged(this->index(row, 0), this->index(row, ColumnCount - 1));
 }
@@ -215,14 +229,23 @@ void TSourceFileGridModel::SelectionChanged() {
     emit listSelectionChanged();
 }
 
+// An update (a Remove of many rows) reaches views as one reset at its end: told row by
+// row, a tree view lays out every row again for each one that goes. Meanwhile the view
+// shows nothing new and what it does with its selection is not taken for the user's.
 void TSourceFileGridModel::BeginUpdate() {
-    if (updateDepth_++ == 0)
-        emit updatesSuspended(true);
+    if (updateDepth_++ > 0)
+        return;
+    emit updatesSuspended(true);
+    ++inListChange_;
+    beginResetModel();
 }
 
 void TSourceFileGridModel::EndUpdate() {
-    if (updateDepth_ > 0 && --updateDepth_ == 0)
-        emit updatesSuspended(false);
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    endResetModel();
+    --inListChange_;
+    emit updatesSuspended(false);
 }
 
 } // namespace clavenor
