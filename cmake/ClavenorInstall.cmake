@@ -11,10 +11,16 @@
 # where that folder cannot be written (a system-wide prefix), the launcher runs a copy of it
 # that the user owns (see data/clavenor.in).
 
-if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
-    set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH
-        "Where cmake --install puts Clavenor (default: the user's ~/.local)" FORCE)
+# The prefix is the user's ~/.local unless one was chosen. A build folder configured before
+# this default existed holds CMake's own /usr/local, which is taken as not chosen, once.
+if(DEFINED ENV{HOME} AND NOT DEFINED CACHE{CLAVENOR_INSTALL_PREFIX_SETTLED})
+    if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT OR
+       (CLAVENOR_CACHE_EXISTED AND CMAKE_INSTALL_PREFIX STREQUAL "/usr/local"))
+        set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local" CACHE PATH
+            "Where cmake --install puts Clavenor (default: the user's ~/.local)" FORCE)
+    endif()
 endif()
+set(CLAVENOR_INSTALL_PREFIX_SETTLED ON CACHE INTERNAL "The default install prefix was applied")
 set(CLAVENOR_INSTALL_PROGRAM_DIR "lib/clavenor" CACHE STRING
     "The program folder, relative to the install prefix")
 set(CLAVENOR_INSTALL_BIN_DIR "bin")
