@@ -13,6 +13,8 @@ packages=(
     ffmpeg
     xvfb xauth
     xdg-utils
+    # desktop-file-validate checks the installed desktop entry (the install tests).
+    desktop-file-utils
     locales
     # Installed without recommends, so name what the windows need to draw text and GL.
     fontconfig fonts-dejavu-core

@@ -9,6 +9,8 @@
 // antialiasing except the window outline itself, which must stay crisp because the window
 // region is cut from the pixels of the transparent colour (the bottom-left pixel's).
 
+#include "resources/AppMark.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -24,6 +26,8 @@
 #include <functional>
 
 namespace {
+
+using clavenor::DrawAppMark;
 
 const QColor kBody(0x3D, 0x41, 0x4D);
 const QColor kKey(0xFF, 0x00, 0xFF); // cut out of the window region
@@ -68,40 +72,6 @@ QPainterPath Rounded(QRectF r, qreal radius) {
 
 // ---------------------------------------------------------------------------------------
 // Background of the main window, 692 x 456.
-
-void DrawAppMark(QPainter& p, QRectF r) {
-    // A rounded blue tile with a film frame and a play arrow: the program's mark.
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, QColor(0x5C, 0xA8, 0xF5));
-    g.setColorAt(1, QColor(0x1E, 0x5E, 0xC0));
-    p.setPen(QPen(QColor(0x12, 0x3A, 0x78), 1));
-    p.setBrush(g);
-    p.drawPath(Rounded(r.adjusted(0.5, 0.5, -0.5, -0.5), r.width() * 0.22));
-    // gloss
-    QLinearGradient gloss(r.topLeft(), QPointF(r.left(), r.center().y()));
-    gloss.setColorAt(0, QColor(255, 255, 255, 90));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(gloss);
-    p.drawPath(Rounded(r.adjusted(2, 2, -2, -r.height() / 2), r.width() * 0.18));
-    // play arrow
-    const qreal cx = r.center().x() + r.width() * 0.05, cy = r.center().y();
-    const qreal s = r.width() * 0.24;
-    QPainterPath tri;
-    tri.moveTo(cx - s * 0.8, cy - s);
-    tri.lineTo(cx + s, cy);
-    tri.lineTo(cx - s * 0.8, cy + s);
-    tri.closeSubpath();
-    p.setBrush(QColor(255, 255, 255, 240));
-    p.drawPath(tri);
-    // sprocket holes along the left and right edges
-    p.setBrush(QColor(255, 255, 255, 110));
-    for (int i = 0; i < 4; ++i) {
-        const qreal y = r.top() + r.height() * (0.2 + 0.2 * i) - 1.5;
-        p.drawRoundedRect(QRectF(r.left() + r.width() * 0.1, y, 3, 3), 0.8, 0.8);
-        p.drawRoundedRect(QRectF(r.right() - r.width() * 0.1 - 3, y, 3, 3), 0.8, 0.8);
-    }
-}
 
 void DrawInset(QPainter& p, QRectF r, qreal radius, QColor fill) {
     // A recessed panel: darker fill, a dark top-left edge and a light bottom-right one.

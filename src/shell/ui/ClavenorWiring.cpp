@@ -34,6 +34,11 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
         MainWindowState, Selection, Update,
         TMainFormPorts{Ports.MessageBox, Ports.FolderBrowser, Ports.Desktop, Events,
                        Ports.Application, Commands});
+    // The windows in the program's order: the main window, the progress window, the Options
+    // dialog, then the source list's busy window.
+    ProgressContext = std::make_unique<TJobProgressContext>(*MainWindow);
+    Progress =
+        std::make_unique<TfrmConverting>(*ProgressContext, Ports.Questions, MainWindow.get());
     // A window of its own, centred on the desktop: it does not follow the main window.
     Options = std::make_unique<TfrmOption>(Selection, Profiles);
     TextPrompt.SetOwner(Options.get());
@@ -51,9 +56,6 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
         },
         [&mainWindowState] { return mainWindowState.OutputFolder(); });
     Rows = std::make_unique<TJobSourceRows>(list);
-    ProgressContext = std::make_unique<TJobProgressContext>(*MainWindow);
-    Progress =
-        std::make_unique<TfrmConverting>(*ProgressContext, Ports.Questions, MainWindow.get());
     ConversionJob = std::make_unique<TConversionJob>(
         TJobPorts{*CustomProc, *Rows, *Progress, *MainWindow, MainWindowState, Ports.MessageBox,
                   Events, Events, Processes, Ports.Desktop, Ports.Application, AppFunc},

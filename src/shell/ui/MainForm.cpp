@@ -119,6 +119,12 @@ void TFrmMainForm::showEvent(QShowEvent* event) {
 }
 
 void TFrmMainForm::FormShow() {
+    // The splash first: the whole start-up runs inside it. A start-up that asked the program
+    // to end leaves the window off the screen until the event loop has ended.
+    if (ShowSplash && !ShowSplash()) {
+        setAttribute(Qt::WA_DontShowOnScreen);
+        return;
+    }
     if (!RegionMade) {
         RegionMade = true;
         CutWindowRegion();
@@ -299,6 +305,10 @@ void TFrmMainForm::AttachSourceList(QWidget& grid, TSourceFileController& contro
 
 void TFrmMainForm::AttachConversionJob(TConversionJob& job) {
     Job = &job;
+}
+
+void TFrmMainForm::AttachSplash(std::function<bool()> showSplash) {
+    ShowSplash = std::move(showSplash);
 }
 
 void TFrmMainForm::SetEnabled(bool enabled) {

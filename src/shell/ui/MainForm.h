@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QCheckBox;
@@ -126,6 +127,9 @@ public:
     void AttachSourceList(QWidget& grid, TSourceFileController& controller, TTrimEditor& trim);
     // The conversion job that Convert starts.
     void AttachConversionJob(TConversionJob& job);
+    // The splash that the show handler shows first, with the start-up inside it; it returns
+    // whether the program goes on (false: the start-up asked it to end).
+    void AttachSplash(std::function<bool()> showSplash);
 
     // The job's view of the window (IMainWindowPort).
     void SetEnabled(bool enabled) override;
@@ -205,6 +209,7 @@ private:
     QRect HandleDrawnAt[2]; // where tmrPaintSP last drew the two trim handles
     TSourceFileController* SourceController = nullptr;
     TConversionJob* Job = nullptr;
+    std::function<bool()> ShowSplash;
 };
 
 } // namespace clavenor
