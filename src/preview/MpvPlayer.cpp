@@ -142,6 +142,8 @@ void TMpvPlayer::Activate() {
     SetOption(handle, "input-default-bindings", "no");
     SetOption(handle, "input-vo-keyboard", "no");
     SetOption(handle, "sub-auto", "no"); // no files beside the source are read
+    SetOption(handle, "hwdec", "no");    // decoded by the processor, as everywhere
+    SetOption(handle, "gpu-hwdec-interop", "no");
     const int code = mpv_initialize(handle);
     if (code < 0)
         throw TPlayerError("The player could not be started: " + MpvError(code) + ".");

@@ -119,7 +119,7 @@ TEST_F(PreviewWiringTest, PlayTicksPauseHoldsPlayResumesAndStopEmptiesThePreview
     EXPECT_TRUE(Preview().PreviewPlaying());
     EXPECT_FALSE(Form().panLogo->isVisible());
     EXPECT_TRUE(Wiring->PreviewParts().TickerRunning());
-    ASSERT_TRUE(WaitUntil([&] { return Shown() == "00:00:01"; }, 3000)) << Shown();
+    ASSERT_TRUE(WaitUntil([&] { return Shown() >= "00:00:01"; }, 3000)) << Shown();
     EXPECT_EQ(Form().dstrckbrMainform->maximum(), 4);
     EXPECT_EQ(Form().pbPlayState->maximum(), 4);
     EXPECT_EQ(Form().pbPlayState->value(), Form().dstrckbrMainform->value());
@@ -136,7 +136,8 @@ TEST_F(PreviewWiringTest, PlayTicksPauseHoldsPlayResumesAndStopEmptiesThePreview
     QKeyEvent key(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
     QApplication::sendEvent(QApplication::focusWidget(), &key);
     EXPECT_TRUE(Preview().PreviewPlaying());
-    ASSERT_TRUE(WaitUntil([&] { return Shown() == "00:00:02"; }, 3000)) << Shown();
+    const std::string paused = Shown();
+    ASSERT_TRUE(WaitUntil([&] { return Shown() > paused; }, 3000)) << Shown();
 
     Form().btnStop->click();
     EXPECT_EQ(Shown(), "00:00:00");

@@ -35,9 +35,8 @@ void TDSVideoWindowEx1::AttachSource(IGlVideoSource* source) {
 
 void TDSVideoWindowEx1::initializeGL() {
     // The context goes with the widget's top-level window (a new one after reparenting).
-    connect(
-        context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] { ReleaseRenderer(); },
-        Qt::UniqueConnection);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this,
+            &TDSVideoWindowEx1::ReleaseRenderer, Qt::UniqueConnection);
     CreateRenderer();
 }
 
