@@ -136,7 +136,10 @@ void TMpvPlayer::Activate() {
     SetOption(handle, "pause", "yes");     // a file loads paused; Run starts it
     SetOption(handle, "hr-seek", "yes");   // seeks land on the exact time
     SetOption(handle, "config", "no");
-    SetOption(handle, "load-scripts", "no");
+    SetOption(handle, "load-scripts", "no"); // nor mpv's own scripts:
+    SetOption(handle, "load-stats-overlay", "no");
+    SetOption(handle, "load-osd-console", "no");
+    SetOption(handle, "load-auto-profiles", "no");
     SetOption(handle, "osc", "no");
     SetOption(handle, "ytdl", "no");
     SetOption(handle, "input-default-bindings", "no");
