@@ -12,6 +12,8 @@ packages=(
     libmpv-dev libavformat-dev libavcodec-dev libavutil-dev
     ffmpeg
     xvfb xauth
+    # The preview's screen saver test runs a private session bus.
+    dbus-daemon
     xdg-utils
     # desktop-file-validate checks the installed desktop entry (the install tests).
     desktop-file-utils

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots (docs/screenshots/*.png) of the real program under Xvfb:
-# the main window with two clips in its list, and the progress window while it converts.
+# the main window with two clips in its list, the preview playing a test pattern from its
+# trim start, and the progress window while it converts.
 # The clips are generated with ffmpeg in a temporary folder.
 set -euo pipefail
 if [ -z "${CLAVENOR_SHOTS_INNER:-}" ]; then
@@ -20,6 +21,9 @@ ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=640x360:rate=25:duration=95 \
 ffmpeg -nostdin -v error -f lavfi -i testsrc=size=480x270:rate=25:duration=47 \
     -f lavfi -i sine=frequency=660:duration=47 -c:v mpeg4 -q:v 4 -c:a mp3 \
     "$work/Videos/Birthday party.avi"
+ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=640x480:rate=25:duration=60 \
+    -c:v mpeg4 -q:v 3 "$work/Videos/Garden.avi"
 mkdir -p "$here/docs/screenshots"
 "$here/build/src/take_screenshots" "$work/Clavenor/" "$work/home" "$work/out" \
-    "$here/docs/screenshots" "$work/Videos/Beach walk.mp4" "$work/Videos/Birthday party.avi"
+    "$here/docs/screenshots" "$work/Videos/Beach walk.mp4" "$work/Videos/Birthday party.avi" \
+    "$work/Videos/Garden.avi"

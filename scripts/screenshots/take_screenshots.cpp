@@ -1,10 +1,11 @@
 // Takes the README's screenshots of the real program under Xvfb (run through
-// scripts/take-screenshots.sh): the main window with two clips in its list, and the progress
-// window during the conversion of the first one. The pictures are taken with ImageMagick's
+// scripts/take-screenshots.sh): the main window with two clips in its list, the preview
+// playing a third clip from its trim start (when one is given), and the progress window
+// during the conversion of the first one. The pictures are taken with ImageMagick's
 // `import -window root`, cropped to the main window and a margin around it.
 //
 // Usage: take_screenshots <program folder> <home folder> <output folder> <picture folder>
-//                         <clip> <clip>
+//                         <clip> <clip> [<preview clip>]
 
 #include "platform/DesktopServices.h"
 #include "shell/MainFormCommands.h"
@@ -62,9 +63,9 @@ void Capture(const QString& file, const QRect& area) {
 
 int main(int argc, char** argv) {
     TClavenorApplication app(argc, argv);
-    if (argc != 7) {
+    if (argc != 7 && argc != 8) {
         std::fprintf(stderr, "usage: take_screenshots <program> <home> <output> <pictures> "
-                             "<clip> <clip>\n");
+                             "<clip> <clip> [<preview clip>]\n");
         return 2;
     }
     app.setStyle(QStyleFactory::create("Fusion"));
@@ -91,15 +92,33 @@ int main(int argc, char** argv) {
     const QRect area =
         QRect(form.pos(), QSize(TFrmMainForm::kDesignWidth, TFrmMainForm::kDesignHeight))
             .adjusted(-24, -24, 24, 24);
+    const auto convert = [&] {
+        // The job runs inside the click; the progress window is caught meanwhile.
+        QTimer::singleShot(3500, [&] { Capture(pictures + "/converting.png", area); });
+        form.btnConvert->click();
+        std::fflush(stdout);
+        std::_Exit(0);
+    };
+    const auto preview = [&] {
+        // A third clip, its start moved to 00:00:30 as the start handle does, played from
+        // there; then removed again, which stops the preview.
+        TSourceFileList& list = wiring.Sources().List();
+        wiring.Sources().Controller().DropFlow({argv[7]});
+        list.SetSelection({false, false, true}, 2);
+        list.SetStartTime(2, "00:00:30");
+        list.SetConvertDuration(2, "00:00:30");
+        wiring.TrimStateForTests().TrimStartSeconds = 30;
+        wiring.TrimStateForTests().TrimBarReady = true;
+        form.btnPlay->click();
+        QTimer::singleShot(1800, [&] {
+            Capture(pictures + "/preview.png", area);
+            wiring.Sources().Controller().RemoveCommand();
+            QTimer::singleShot(500, convert);
+        });
+    };
     QTimer::singleShot(1500, [&] {
         Capture(pictures + "/main-window.png", area);
-        QTimer::singleShot(0, [&] {
-            // The job runs inside the click; the progress window is caught meanwhile.
-            QTimer::singleShot(3500, [&] { Capture(pictures + "/converting.png", area); });
-            form.btnConvert->click();
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
+        QTimer::singleShot(0, [&] { argc == 8 ? preview() : convert(); });
     });
     return app.exec();
 }

@@ -18,8 +18,16 @@ void TApplicationErrorDisplay::ShowError(const std::string& message) {
     box.exec();
 }
 
+std::vector<std::string> TSelectedSourcePaths::SelectedSourceFileNames() const {
+    std::vector<std::string> paths;
+    if (list_)
+        for (const std::size_t row : list_->SelectedRows())
+            paths.push_back(list_->Row(row).SourceFileName);
+    return paths;
+}
+
 TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFolder,
-                                 TWiringPorts ports)
+                                 TWiringPorts ports, const TVideoSurfaceFactory& videoSurface)
     : ProgramFolder(std::move(programFolder)), Ports(ports), AppFunc(ProgramFolder),
       CommonLib(ProgramFolder), Profiles(ProgramFolder, Selection, TextPrompt, Ports.MessageBox),
       Commands(Ports.Commands, [this] { Options->ShowOptions(); }),
@@ -30,10 +38,17 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
     Selection.SetCustomProfileSource(&Profiles);
     Selection.FillProfileChoices(ReadProfileNames(Profiles.ConfigFolder(), cProfilesFileName));
     Profiles.LoadNames();
-    MainWindow = std::make_unique<TFrmMainForm>(
-        MainWindowState, Selection, Update,
-        TMainFormPorts{Ports.MessageBox, Ports.FolderBrowser, Ports.Desktop, Events,
-                       Ports.Application, Commands});
+    MainWindow = std::make_unique<TFrmMainForm>(MainWindowState, Selection, Update,
+                                                TMainFormPorts{Ports.MessageBox,
+                                                               Ports.FolderBrowser, Ports.Desktop,
+                                                               Events, Ports.Application, Commands},
+                                                videoSurface);
+    PreviewWiring = std::make_unique<TPreviewWiring>(
+        TPreviewControls{*MainWindow->DSVideoWindowEx1, *MainWindow->panLogo,
+                         *MainWindow->pnlCurTime, *MainWindow->dstrckbrMainform,
+                         *MainWindow->pbPlayState},
+        TrimState, SelectedPaths, Events, AppFunc);
+    Commands.SetPreview(&PreviewWiring->Controller());
     // The windows in the program's order: the main window, the progress window, the Options
     // dialog, then the source list's busy window.
     ProgressContext = std::make_unique<TJobProgressContext>(*MainWindow);
@@ -43,8 +58,10 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
     Options = std::make_unique<TfrmOption>(Selection, Profiles);
     TextPrompt.SetOwner(Options.get());
     SourceFiles = std::make_unique<TSourceFileWiring>(*MainWindow, Ports.Desktop, Errors, Events,
-                                                      InitDir, TrimState, Preview);
+                                                      InitDir, TrimState,
+                                                      PreviewWiring->Controller());
     TSourceFileList& list = SourceFiles->List();
+    SelectedPaths.SetList(&list);
     const TMainWindowModel& mainWindowState = MainWindowState;
     CustomProc = std::make_unique<TCustomProc>(
         CommonLib, FileFunc, AppFunc, Selection,
@@ -67,11 +84,15 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
 }
 
 // The windows go before the objects they use; the source list's wiring removes its grid and
-// busy window before the main window removes the rest of its children.
+// busy window before the main window removes the rest of its children; the preview releases
+// its player while the video window it draws into still exists.
 TClavenorWiring::~TClavenorWiring() {
     ConversionJob.reset();
     Progress.reset();
     SourceFiles.reset();
+    SelectedPaths.SetList(nullptr);
+    Commands.SetPreview(nullptr);
+    PreviewWiring.reset();
     MainWindow.reset();
     Options.reset();
     Selection.SetCustomProfileSource(nullptr);

@@ -13,6 +13,9 @@
 #include "engine/ui/ConvertingForm.h"
 #include "foundation/Log.h"
 #include "platform/LinuxProcessServices.h"
+#include "preview/PreviewPorts.h"
+#include "preview/ui/PreviewWiring.h"
+#include "preview/ui/VideoSurface.h"
 #include "settings/ConversionSettings.h"
 #include "settings/CustomProfiles.h"
 #include "settings/UserSettings.h"
@@ -46,25 +49,38 @@ struct TWiringPorts {
     IMainFormCommands& Commands;
 };
 
-// The main window's commands as wired: the Options dialog is ours; the rest go to the
-// commands the wiring was given.
+// The main window's commands as wired: the Options dialog and the preview are ours; the
+// rest go to the commands the wiring was given.
 class TWiredCommands final : public IMainFormCommands {
 public:
     TWiredCommands(IMainFormCommands& others, std::function<void()> showOptions)
         : Others(others), ShowOptionsDialog(std::move(showOptions)) {}
+    // The preview's buttons and its release at close go to preview from now on.
+    void SetPreview(TPreviewController* preview) { Preview = preview; }
     void OpenHomePage() override { Others.OpenHomePage(); }
     void SendSupportEmail() override { Others.SendSupportEmail(); }
     void OpenHelp() override { Others.OpenHelp(); }
     void ShowAbout() override { Others.ShowAbout(); }
     void ShowOptions() override { ShowOptionsDialog(); }
-    void Play() override { Others.Play(); }
-    void Pause() override { Others.Pause(); }
-    void Stop() override { Others.Stop(); }
-    void ReleasePreview() override { Others.ReleasePreview(); }
+    void Play() override { Preview ? Preview->btnPlayClick() : Others.Play(); }
+    void Pause() override { Preview ? Preview->btnPauseClick() : Others.Pause(); }
+    void Stop() override { Preview ? Preview->btnStopClick() : Others.Stop(); }
+    void ReleasePreview() override { Preview ? Preview->ReleasePlayer() : Others.ReleasePreview(); }
 
 private:
     IMainFormCommands& Others;
     std::function<void()> ShowOptionsDialog;
+    TPreviewController* Preview = nullptr;
+};
+
+// The selected rows' paths for the preview's Play command, read from the source list.
+class TSelectedSourcePaths final : public ISelectedSourcePaths {
+public:
+    void SetList(const TSourceFileList* list) { list_ = list; }
+    std::vector<std::string> SelectedSourceFileNames() const override;
+
+private:
+    const TSourceFileList* list_ = nullptr;
 };
 
 // The general error display as the source list reports to it: the application's own.
@@ -75,8 +91,11 @@ public:
 
 class TClavenorWiring {
 public:
-    // programFolder ends in "/"; homeFolder gives the first run's output folder.
-    TClavenorWiring(std::string programFolder, std::string homeFolder, TWiringPorts ports);
+    // programFolder ends in "/"; homeFolder gives the first run's output folder;
+    // videoSurface makes the preview's video window (by default the OpenGL surface, or the
+    // plain one on a platform without OpenGL).
+    TClavenorWiring(std::string programFolder, std::string homeFolder, TWiringPorts ports,
+                    const TVideoSurfaceFactory& videoSurface = DefaultVideoSurfaceFactory());
     ~TClavenorWiring();
     TClavenorWiring(const TClavenorWiring&) = delete;
     TClavenorWiring& operator=(const TClavenorWiring&) = delete;
@@ -89,6 +108,10 @@ public:
     TMainWindowModel& MainWindowModel() { return MainWindowState; }
     TCustomProfiles& CustomProfiles() { return Profiles; }
     TfrmOption& OptionsDialog() { return *Options; }
+    TPreviewController& PreviewController() { return PreviewWiring->Controller(); }
+    TPreviewWiring& PreviewParts() { return *PreviewWiring; }
+    // The trim editor's values, for tests and tools that stand in for the trim bar.
+    TTrimState& TrimStateForTests() { return TrimState; }
     const TAppFunc& Log() const { return AppFunc; }
 
 private:
@@ -109,8 +132,9 @@ private:
     TUserSettingsInitDir InitDir;
     TApplicationErrorDisplay Errors;
     TTrimState TrimState; // the trim bar writes it, the preview reads it
-    TNoPreview Preview;
+    TSelectedSourcePaths SelectedPaths;
     std::unique_ptr<TFrmMainForm> MainWindow;
+    std::unique_ptr<TPreviewWiring> PreviewWiring;
     std::unique_ptr<TfrmOption> Options;
     std::unique_ptr<TSourceFileWiring> SourceFiles;
     std::unique_ptr<TCustomProc> CustomProc;

@@ -51,7 +51,8 @@ void TooltipWhenCut(QWidget& control, const QString& text, int shownWidth) {
 } // namespace
 
 TFrmMainForm::TFrmMainForm(TMainWindowModel& model, ConversionSettings& settings,
-                           TUpdateCommand& update, TMainFormPorts ports, QWidget* parent)
+                           TUpdateCommand& update, TMainFormPorts ports,
+                           const TVideoSurfaceFactory& videoSurface, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Model(model), Settings(settings),
       Update(update), Ports(ports), Background(SkinPicture("background")) {
     setObjectName("FrmMainForm");
@@ -61,7 +62,7 @@ TFrmMainForm::TFrmMainForm(TMainWindowModel& model, ConversionSettings& settings
     setAttribute(Qt::WA_OpaquePaintEvent);
     ApplySkinPalette(*this);
     resize(kDesignWidth, kDesignHeight);
-    BuildControls();
+    BuildControls(videoSurface);
     MirrorModel();
     Model.SetOnChanged([this] { MirrorModel(); });
     Settings.SetOnChanged([this] { MirrorSettings(); });

@@ -8,6 +8,7 @@
 // TMainWindowModel.
 
 #include "engine/JobPorts.h"
+#include "preview/ui/VideoSurface.h"
 #include "shell/MainWindowLayout.h"
 #include "shell/Shortcuts.h"
 #include "shell/WorkingSet.h"
@@ -56,9 +57,11 @@ class TFrmMainForm : public QWidget, public IMainWindowPort {
     Q_OBJECT
 public:
     // The window mirrors model (output folder, job options) and settings (the selectors);
-    // btnUpdate runs update. All outlive the window.
+    // btnUpdate runs update. All outlive the window. videoSurface makes the preview's video
+    // window DSVideoWindowEx1; without one it is the plain black surface.
     TFrmMainForm(TMainWindowModel& model, ConversionSettings& settings, TUpdateCommand& update,
-                 TMainFormPorts ports, QWidget* parent = nullptr);
+                 TMainFormPorts ports, const TVideoSurfaceFactory& videoSurface = {},
+                 QWidget* parent = nullptr);
     ~TFrmMainForm() override;
 
     // Design size of the client area and of the background picture.
@@ -78,7 +81,7 @@ public:
     TPictureButton* btnEMail = nullptr;
     TPictureButton* btnHelp = nullptr;
     TPictureButton* btnAbout = nullptr;
-    QFrame* DSVideoWindowEx1 = nullptr;
+    QWidget* DSVideoWindowEx1 = nullptr; // from the video surface factory
     QWidget* panLogo = nullptr;
     QLabel* imgLOGO = nullptr;
     QLabel* Image1 = nullptr;
@@ -176,9 +179,9 @@ protected:
 
 private:
     // The controls by area of the window (MainFormControls.cpp).
-    void BuildControls();
+    void BuildControls(const TVideoSurfaceFactory& videoSurface);
     void BuildTitleBar();
-    void BuildPreview();
+    void BuildPreview(const TVideoSurfaceFactory& videoSurface);
     void BuildTrimBar();
     void BuildSettingsArea();
     void BuildJobOptions();

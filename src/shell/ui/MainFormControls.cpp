@@ -69,9 +69,9 @@ void FillWithBackground(QWidget& widget, const QColor& colour) {
 
 } // namespace
 
-void TFrmMainForm::BuildControls() {
+void TFrmMainForm::BuildControls(const TVideoSurfaceFactory& videoSurface) {
     BuildTitleBar();
-    BuildPreview();
+    BuildPreview(videoSurface);
     BuildSettingsArea();
     BuildJobOptions();
     BuildTrimBar();
@@ -106,20 +106,21 @@ void TFrmMainForm::BuildTitleBar() {
     connect(btnAbout, &QAbstractButton::clicked, this, [this] { ActSysAboutExecute(); });
 }
 
-void TFrmMainForm::BuildPreview() {
-    DSVideoWindowEx1 = new QFrame(this);
+void TFrmMainForm::BuildPreview(const TVideoSurfaceFactory& videoSurface) {
+    // The video window; the logo panel fills it while no video is shown.
+    DSVideoWindowEx1 = videoSurface ? videoSurface(this) : MakePlainVideoSurface(this);
     DSVideoWindowEx1->setObjectName("DSVideoWindowEx1");
     DSVideoWindowEx1->setGeometry(26, 76, 253, 152);
-    FillWithBackground(*DSVideoWindowEx1, Qt::black);
     const QPixmap logo = SkinPicture("logo");
     panLogo = new QWidget(DSVideoWindowEx1);
     panLogo->setObjectName("panLogo");
-    panLogo->setGeometry((253 - logo.width()) / 2, (152 - logo.height()) / 2, logo.width(),
-                         logo.height());
+    panLogo->setGeometry(0, 0, 253, 152);
+    FillWithBackground(*panLogo, Qt::black);
     imgLOGO = new QLabel(panLogo);
     imgLOGO->setObjectName("imgLOGO");
     imgLOGO->setPixmap(logo);
-    imgLOGO->setGeometry(0, 0, logo.width(), logo.height());
+    imgLOGO->setGeometry((253 - logo.width()) / 2, (152 - logo.height()) / 2, logo.width(),
+                         logo.height());
 
     // The player's buttons and time display under the trim bar.
     btnPlay = SkinButton(this, "btnPlay", "play", QPoint(36, 261), "Ctrl + P");

@@ -1,0 +1,146 @@
+// The preview's figures by hand, under Xvfb (run through bench/preview.sh, never by the
+// tests), with the main window as the program wires it and the real OpenGL surface:
+//   1. Play pressed -> first picture of the file on the screen, for a clip, N times (each
+//      time from the empty preview: Stop, then Play), in ms;
+//   2. the program's CPU (all its threads, mpv's included) while another clip plays for S
+//      seconds, in % of one core.
+//
+// Usage: preview_bench <program folder> <home folder> <first-frame clip> <runs>
+//                      <cpu clip> <cpu seconds>
+
+#include "preview/ui/DSVideoWindowEx1.h"
+#include "shell/MainFormCommands.h"
+#include "shell/ui/ClavenorApplication.h"
+#include "shell/ui/ClavenorWiring.h"
+#include "widgets/QtPorts.h"
+#include "widgets/Skin.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace clavenor;
+
+namespace {
+
+class TNoDesktop : public IDesktopServices {
+public:
+    bool OpenWithDesktop(const std::string&) override { return true; }
+    bool PowerOff() override { return true; }
+};
+
+// Handles events (sleeping between them, as the program's own loop does) until done holds
+// or limitMs pass; done is tested after every event and every 2 ms. Returns done().
+bool Wait(const std::function<bool()>& done, int limitMs) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(2);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Handles events for ms, sleeping between them.
+void Idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TClavenorApplication app(argc, argv);
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: preview_bench <program> <home> <clip> <runs> <cpu clip> "
+                             "<cpu seconds>\n");
+        return 2;
+    }
+    const int runs = std::atoi(argv[4]);
+    const int cpuSeconds = std::atoi(argv[6]);
+    TQtMessageBox messageBox;
+    TQtFolderBrowser folderBrowser;
+    TQtApplicationPort application;
+    TNoDesktop desktop;
+    TNoMainFormCommands commands;
+    TClavenorWiring wiring(
+        argv[1], argv[2],
+        TWiringPorts{messageBox, messageBox, folderBrowser, desktop, application, commands});
+    TFrmMainForm& form = wiring.MainForm();
+    form.show();
+    auto* surface = dynamic_cast<TDSVideoWindowEx1*>(form.DSVideoWindowEx1);
+    if (!surface) {
+        std::fprintf(stderr, "no OpenGL surface on this platform\n");
+        return 1;
+    }
+    Idle(500);
+    TSourceFileList& list = wiring.Sources().List();
+    wiring.Sources().Controller().DropFlow({argv[3], argv[5]});
+    if (!Wait([&] { return list.Count() == 2; }, 10000)) {
+        std::fprintf(stderr, "the clips were not added\n");
+        return 1;
+    }
+
+    // 1. Play -> first picture shown.
+    list.SetSelection({true, false}, 0);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        form.btnStop->click();
+        Idle(300);
+        // Taken at the first picture's swap, whether inside the click or after it.
+        qint64 shownAt = -1;
+        QElapsedTimer clock;
+        const auto connection = QObject::connect(surface, &TDSVideoWindowEx1::PictureShown, [&] {
+            if (shownAt < 0)
+                shownAt = clock.nsecsElapsed();
+        });
+        clock.start();
+        form.btnPlay->click();
+        const bool shown = Wait([&] { return shownAt >= 0; }, 5000);
+        QObject::disconnect(connection);
+        if (!shown) {
+            std::fprintf(stderr, "no picture after Play\n");
+            return 1;
+        }
+        times.push_back(shownAt / 1e6);
+        std::printf("first frame %d: %.1f ms\n", i + 1, times.back());
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("first frame: median %.1f ms, min %.1f ms, max %.1f ms (%d runs)\n",
+                sorted[(sorted.size() - 1) / 2], sorted.front(), sorted.back(), runs);
+    form.btnStop->click();
+
+    // 2. CPU while the second clip plays.
+    list.SetSelection({false, true}, 1);
+    form.btnPlay->click();
+    Idle(1000);
+    const int shownBefore = surface->PicturesShown();
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    Idle(cpuSeconds * 1000);
+    const double wall = clock.nsecsElapsed() / 1e9;
+    const double cpu = CpuSeconds() - cpuBefore;
+    std::printf("playing: %.1f%% of one core over %.1f s, %.1f pictures/s shown\n",
+                100 * cpu / wall, wall, (surface->PicturesShown() - shownBefore) / wall);
+    std::fflush(stdout);
+    form.btnStop->click();
+    std::_Exit(0);
+}
