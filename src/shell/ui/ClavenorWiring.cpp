@@ -57,9 +57,9 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
     // A window of its own, centred on the desktop: it does not follow the main window.
     Options = std::make_unique<TfrmOption>(Selection, Profiles);
     TextPrompt.SetOwner(Options.get());
-    SourceFiles = std::make_unique<TSourceFileWiring>(*MainWindow, Ports.Desktop, Errors, Events,
-                                                      InitDir, TrimState,
-                                                      PreviewWiring->Controller());
+    SourceFiles =
+        std::make_unique<TSourceFileWiring>(*MainWindow, Ports.Desktop, Errors, Events, InitDir,
+                                            TrimState, PreviewWiring->Controller());
     TSourceFileList& list = SourceFiles->List();
     SelectedPaths.SetList(&list);
     const TMainWindowModel& mainWindowState = MainWindowState;
