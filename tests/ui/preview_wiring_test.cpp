@@ -190,3 +190,38 @@ TEST_F(PreviewWiringTest, ClosingWhilePlayingReleasesThePlayerBeforeTheSettingsA
     EXPECT_FALSE(Preview().PreviewGraphActive());
     EXPECT_EQ(Application.Ends, 1);
 }
+
+// The trim bar and the preview together: the start handle seeks the playing file, selecting
+// its row again keeps the handles, another row stops it.
+TEST_F(PreviewWiringTest, TheStartHandleSeeksThePlayingFileAndAnotherRowStopsIt) {
+    AddAndSelectClip();
+    TSourceFileList& list = Wiring->Sources().List();
+    Wiring->Sources().Controller().ListClick(); // lays the bar out for the row
+    Form().btnPlay->click();
+    ASSERT_EQ(Preview().PreviewFileName(), Clip);
+    Form().btnPause->click();
+    TMpvPlayer& player = Wiring->PreviewParts().Player();
+
+    // ((111 - 3) * 121) div 260 = 50 % of 4 s.
+    DragLeftEdgeTo(*Form().Splitter1, 111);
+    EXPECT_EQ(list.Row(0).SourceFileStartTime, "00:00:02");
+    ASSERT_TRUE(WaitUntil([&] { return player.CurrentPosition() >= 19'000'000; }, 3000));
+    EXPECT_LT(player.CurrentPosition(), 25'000'000); // 100 ns units: about 2 s
+    EXPECT_TRUE(Box.Shown.empty());
+
+    // The same row again: the preview goes on, the handle stays.
+    Wiring->Sources().Controller().ListClick();
+    EXPECT_EQ(Preview().PreviewFileName(), Clip);
+    EXPECT_EQ(Form().Panel2->width(), 111);
+
+    // Another row: the preview stops and the bar follows that row.
+    const std::string other = Tmp.Path() + "in/second.avi";
+    fs::copy_file(Clip, other);
+    Wiring->Sources().Controller().DropFlow({other});
+    ASSERT_TRUE(WaitUntil([&] { return list.Count() == 2; }));
+    list.SetSelection({false, true}, 1);
+    Wiring->Sources().Controller().ListClick();
+    EXPECT_EQ(Preview().PreviewFileName(), "");
+    EXPECT_FALSE(Preview().PreviewGraphActive());
+    EXPECT_EQ(Form().Panel2->width(), 1);
+}
