@@ -390,7 +390,7 @@ void TMpvPlayer::Render(int framebuffer, int width, int height) {
     if (!engine_ || !engine_->Renderer)
         return;
     mpv_opengl_fbo target{framebuffer, width, height, 0};
-    int flipY = 0; // the window's framebuffer is not the screen's
+    int flipY = 1; // OpenGL counts rows from the bottom; the picture comes top row first
     mpv_render_param parameters[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};

@@ -129,3 +129,34 @@ TEST_F(PreviewSurfaceTest, PauseKeepsThePictureAndStopLeavesTheSurfaceBlack) {
         for (int x = 0; x < 253; x += 15)
             ASSERT_TRUE(Black(stopped.pixel(x, y))) << x << "," << y;
 }
+
+// A picture red above and blue below shows red above and blue below.
+TEST_F(PreviewSurfaceTest, ThePictureStandsTheRightWayUp) {
+    const std::string halves = Tmp.Path() + "halves.avi";
+    std::string said;
+    ASSERT_EQ(RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                          "color=c=red:s=640x480:r=25:d=4,"
+                          "drawbox=x=0:y=240:w=640:h=240:color=blue:t=fill",
+                          "-c:v", "mpeg4", "-q:v", "2", halves},
+                         &said),
+              0)
+        << said;
+    TSourceFileList& list = Wiring->Sources().List();
+    Wiring->Sources().Controller().DropFlow({halves});
+    ASSERT_TRUE(WaitUntil([&] { return list.Count() == 2; }));
+    list.SetSelection({false, true}, 1);
+    TFrmMainForm& form = Wiring->MainForm();
+    auto* surface = dynamic_cast<TDSVideoWindowEx1*>(form.DSVideoWindowEx1);
+    ASSERT_NE(surface, nullptr) << "not the OpenGL surface";
+
+    form.btnPlay->click();
+    ASSERT_TRUE(WaitUntil([&] { return surface->PicturesShown() > 5; }, 4000));
+    const QImage picture = surface->grabFramebuffer();
+    const QRgb top = picture.pixel(126, 20);
+    const QRgb bottom = picture.pixel(126, 130);
+    EXPECT_GT(qRed(top), 150) << std::hex << top;
+    EXPECT_LT(qBlue(top), 100) << std::hex << top;
+    EXPECT_GT(qBlue(bottom), 150) << std::hex << bottom;
+    EXPECT_LT(qRed(bottom), 100) << std::hex << bottom;
+    form.btnStop->click();
+}
