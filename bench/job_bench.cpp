@@ -54,7 +54,7 @@ struct TQuietWindows : IProgressWindowPort,
 struct TBenchBuilder : IJobCommandBuilder {
     std::vector<std::string> Arguments;
     TBuiltCommandLine BuildCommandLine(const std::string& path) override {
-        TBuiltCommandLine line{Arguments[0] + " -y -i \"" + path + "\"", Arguments, {}, "", ""};
+        TBuiltCommandLine line{Arguments[0] + " -y -i \"" + path + "\"", Arguments, {}, "", "", ""};
         line.Record.EncoderPath = Arguments[0];
         line.Record.InputPath = path;
         line.Record.OutputFolder = "/tmp/";
