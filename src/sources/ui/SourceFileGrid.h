@@ -3,7 +3,8 @@
 // mirrors the list's selection and focused row, toggles the check box at the first click,
 // sizes its columns so that sizes and times are never cut (the file name column takes the rest
 // of the width), and reports keys, clicks, rows dragged out and files dropped on it as
-// signals. ConnectSourceGrid wires those signals to the list's commands.
+// signals. ConnectSourceGrid wires those signals to the list's commands. A row's context menu
+// offers "Open Output Folder" once the row was converted.
 
 #include "sources/ui/SourceFileGridModel.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 
 class QDrag;
+class QMenu;
 class QMimeData;
 
 namespace clavenor {
@@ -37,7 +39,13 @@ public:
     // the rows it holds now. For the file name column: its caption only.
     int NeededColumnWidth(int column) const;
 
+    // The context menu of row: "Open Output Folder" (actOpenOutputFolder), enabled when the
+    // row's last conversion made a file. The caller owns the menu.
+    QMenu* MakeRowMenu(int row);
+
 signals:
+    // "Open Output Folder" was chosen on a converted row: the file it made.
+    void outputFolderRequested(const std::string& outputPath);
     // A key went down while the grid had the focus (before the grid acted on it).
     void keyDown(bool isDeleteKey);
     // A key went up while the grid had the focus.
@@ -55,6 +63,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
