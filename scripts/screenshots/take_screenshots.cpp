@@ -6,7 +6,9 @@
 // Usage: take_screenshots <program folder> <home folder> <output folder> <picture folder>
 //                         <clip> <clip>
 
+#include "platform/DesktopNotifier.h"
 #include "platform/DesktopServices.h"
+#include "platform/FileManager.h"
 #include "shell/MainFormCommands.h"
 #include "shell/ui/ClavenorApplication.h"
 #include "shell/ui/ClavenorWiring.h"
@@ -33,6 +35,15 @@ class TNoDesktop : public IDesktopServices {
 public:
     bool OpenWithDesktop(const std::string&) override { return true; }
     bool PowerOff() override { return true; }
+};
+
+// Nothing is sent to the screenshot display's desktop.
+class TNoNotices : public IDesktopNotifier, public IFileManager {
+public:
+    void ShowJobProgress(double) override {}
+    void EndJobProgress() override {}
+    void Notify(const std::string&, const std::string&) override {}
+    void ShowItem(const std::string&) override {}
 };
 
 // A plain desktop behind the windows, so that the shaped outline shows.
@@ -78,10 +89,11 @@ int main(int argc, char** argv) {
     TQtFolderBrowser folderBrowser;
     TQtApplicationPort application;
     TNoDesktop desktop;
+    TNoNotices notifier;
     TNoMainFormCommands commands;
-    TClavenorWiring wiring(
-        argv[1], argv[2],
-        TWiringPorts{messageBox, messageBox, folderBrowser, desktop, application, commands});
+    TClavenorWiring wiring(argv[1], argv[2],
+                           TWiringPorts{messageBox, messageBox, folderBrowser, desktop, notifier,
+                                        notifier, application, commands});
     TFrmMainForm& form = wiring.MainForm();
     form.show();
     wiring.MainWindowModel().SetOutputFolder(argv[3]);

@@ -3,6 +3,7 @@
 
 #include "shell/ui/ClavenorWiring.h"
 #include "support/ClipMaker.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/MediaFacts.h"
 #include "support/TempFolder.h"
@@ -59,11 +60,14 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     TScriptedQuestions questions;
     TScriptedFolderBrowser browser;
     TFakeDesktopServices desktop;
+    TFakeDesktopNotifier notifier;
+    TFakeFileManager fileManager;
     TRecordingApplication application;
     TRecordingCommands commands;
-    auto wiring = std::make_unique<TClavenorWiring>(
-        program, tmp.Path() + "home",
-        TWiringPorts{messages, questions, browser, desktop, application, commands});
+    auto wiring = std::make_unique<TClavenorWiring>(program, tmp.Path() + "home",
+                                                    TWiringPorts{messages, questions, browser,
+                                                                 desktop, notifier, fileManager,
+                                                                 application, commands});
     TFrmMainForm& form = wiring->MainForm();
     form.show();
     form.edtOutputFolder->setText(QString::fromStdString(output));

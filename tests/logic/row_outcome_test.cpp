@@ -2,6 +2,7 @@
 // job, gone with the row, and told to the view like any change of the row.
 
 #include "core/RowOutcome.h"
+#include "shell/JobProgressContext.h"
 #include "sources/SourceFileList.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,19 @@ TEST(RowOutcome, TheListKeepsItBesideTheFieldsUntilTheRowGoes) {
     list.Append(RowFor("/v/b.avi"));
     EXPECT_EQ(list.Outcome(0), TRowOutcome{});
     list.SetObserver(nullptr);
+}
+
+TEST(RowOutcome, TheJobReachesTheRowByItsPathAndARemovedRowIsLeftAlone) {
+    TSourceFileList list;
+    list.Append(RowFor("/v/a.avi"));
+    list.Append(RowFor("/v/A.avi"));
+    TJobSourceRows rows(list);
+    const TRowOutcome done{TRowOutcomeKind::Done, "/out/A.mp4", ""};
+    rows.SetRowOutcome("/v/A.avi", done);
+    EXPECT_EQ(list.Outcome(0), TRowOutcome{}) << "paths are compared exactly";
+    EXPECT_EQ(list.Outcome(1), done);
+    rows.SetRowOutcome("/v/gone.avi", done); // removed while the job ran
+    EXPECT_EQ(list.Count(), 2u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the main window, and a profile picked in the main list sets the dialog's options.
 
 #include "shell/ui/ClavenorWiring.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/TempFolder.h"
 #include "support/UiFakes.h"
@@ -27,11 +28,13 @@ TEST(OptionsWiring, StoredProfilesReachTheMainListAndTheOptionsButtonShowsTheDia
     TScriptedQuestions questions;
     TScriptedFolderBrowser browser;
     TFakeDesktopServices desktop;
+    TFakeDesktopNotifier notifier;
+    TFakeFileManager fileManager;
     TRecordingApplication application;
     TRecordingCommands commands;
-    TClavenorWiring wiring(
-        program, tmp.Path() + "home",
-        TWiringPorts{messages, questions, browser, desktop, application, commands});
+    TClavenorWiring wiring(program, tmp.Path() + "home",
+                           TWiringPorts{messages, questions, browser, desktop, notifier,
+                                        fileManager, application, commands});
     TFrmMainForm& form = wiring.MainForm();
     form.show();
     EXPECT_EQ(form.cbbProfile->count(), 7);

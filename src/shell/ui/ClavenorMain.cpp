@@ -2,6 +2,8 @@
 
 #include "foundation/ProgramFolder.h"
 #include "platform/LinuxDesktopServices.h"
+#include "platform/ui/DBusDesktopNotifier.h"
+#include "platform/ui/DBusFileManager.h"
 #include "settings/UserSettings.h"
 #include "shell/MainFormCommands.h"
 #include "shell/ui/ClavenorApplication.h"
@@ -20,10 +22,20 @@ int RunClavenor(TClavenorApplication& app) {
     TQtFolderBrowser folderBrowser;
     TQtApplicationPort application;
     TLinuxDesktopServices desktop;
+    TDBusDesktopNotifier notifier;
+    TDBusFileManager fileManager(desktop);
     TNoMainFormCommands commands;
-    TClavenorWiring wiring(
-        ExecutableFolder(), UserHomeFolder(),
-        TWiringPorts{messageBox, messageBox, folderBrowser, desktop, application, commands});
+    TClavenorWiring wiring(ExecutableFolder(), UserHomeFolder(),
+                           TWiringPorts{messageBox, messageBox, folderBrowser, desktop, notifier,
+                                        fileManager, application, commands});
+    // A click on the notice that a job has ended brings the main window up.
+    TFrmMainForm& form = wiring.MainForm();
+    QObject::connect(&notifier, &TDBusDesktopNotifier::activated, &form, [&form] {
+        form.setWindowState(form.windowState() & ~Qt::WindowMinimized);
+        form.show();
+        form.raise();
+        form.activateWindow();
+    });
     // Boxes, questions and the folder browser open centred on the main window.
     messageBox.SetMainWindow(&wiring.MainForm());
     folderBrowser.SetMainWindow(&wiring.MainForm());

@@ -56,10 +56,15 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
         std::make_unique<TfrmConverting>(*ProgressContext, Ports.Questions, MainWindow.get());
     ConversionJob = std::make_unique<TConversionJob>(
         TJobPorts{*CustomProc, *Rows, *Progress, *MainWindow, MainWindowState, Ports.MessageBox,
-                  Events, Events, Processes, Ports.Desktop, Ports.Application, AppFunc},
+                  Events, Events, Processes, Ports.Desktop, Ports.Notifier, Ports.Application,
+                  AppFunc},
         ProgramFolder);
     ProgressContext->AttachJob(*ConversionJob);
     MainWindow->AttachSourceList(SourceFiles->Grid(), SourceFiles->Controller());
+    IFileManager& fileManager = Ports.FileManager;
+    QObject::connect(&SourceFiles->Grid(), &TSourceFileGrid::outputFolderRequested,
+                     &SourceFiles->Grid(),
+                     [&fileManager](const std::string& path) { fileManager.ShowItem(path); });
     MainWindow->AttachConversionJob(*ConversionJob);
 }
 

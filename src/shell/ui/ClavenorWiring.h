@@ -11,6 +11,8 @@
 #include "engine/ConversionJob.h"
 #include "engine/ui/ConvertingForm.h"
 #include "foundation/Log.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/FileManager.h"
 #include "platform/LinuxProcessServices.h"
 #include "settings/ConversionSettings.h"
 #include "settings/CustomProfiles.h"
@@ -41,6 +43,8 @@ struct TWiringPorts {
     IQuestionPort& Questions;
     IFolderBrowser& FolderBrowser;
     IDesktopServices& Desktop;
+    IDesktopNotifier& Notifier; // the job's launcher progress and end notification
+    IFileManager& FileManager;  // the list's "Open Output Folder"
     IApplicationPort& Application;
     IMainFormCommands& Commands;
 };
