@@ -13,6 +13,8 @@ packages=(
     ffmpeg
     xvfb xauth
     xdg-utils
+    # dbus-run-session: the desktop bus tests run on a session bus of their own.
+    dbus
     locales
     # Installed without recommends, so name what the windows need to draw text and GL.
     fontconfig fonts-dejavu-core
