@@ -14,6 +14,18 @@ constexpr std::array<std::string_view, 2> kLinesThatExplainNothing = {
     "To ignore this, add a trailing '?' to the map.",
 };
 
+// ffmpeg's lines whose words mean little to a user, with what they mean for a row; the line
+// itself follows in brackets.
+struct TPlainWords {
+    std::string_view Line;
+    std::string_view Meaning;
+};
+constexpr std::array<TPlainWords, 1> kPlainWords = {{
+    // Nothing of the source fits the output type: an audio-only type and a silent source.
+    {"Output file #0 does not contain any stream",
+     "the source has no stream this output type can take"},
+}};
+
 // evc prints its progress as "frame=..." with video and "size=..." without.
 bool IsProgressLine(std::string_view line) {
     return line.starts_with("frame=") || line.starts_with("size=");
@@ -40,6 +52,9 @@ std::string ErrorLineReason(std::string_view line) {
     for (std::string_view nothing : kLinesThatExplainNothing)
         if (line == nothing)
             return {};
+    for (const TPlainWords& words : kPlainWords)
+        if (line == words.Line)
+            return std::string(words.Meaning) + " (" + std::string(line) + ")";
     std::string reason(line.substr(0, TEncoderErrorLine::kMaxLength));
     if (line.size() > TEncoderErrorLine::kMaxLength)
         reason += "...";

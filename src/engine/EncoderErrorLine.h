@@ -27,8 +27,8 @@ private:
     std::string last_;    // the last finished error line, cleaned
 };
 
-// line as a reason: blanks, the encoder's name and ffmpeg's context in front removed; "" when
-// it is a progress line or says nothing.
+// line as a reason: blanks, the encoder's name and ffmpeg's context in front removed, a few
+// well-known ffmpeg lines put in plain words; "" when it is a progress line or says nothing.
 std::string ErrorLineReason(std::string_view line);
 
 } // namespace clavenor
