@@ -49,17 +49,17 @@ public slots:
     uint Notify(const QString& app, uint replaces, const QString&, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int) {
         const uint id = replaces != 0 ? replaces : ++lastId_;
-        record_.Write(QStringLiteral("Notify app=%1 replaces=%2 summary=%3 body=%4 actions=%5 "
-                                     "desktop-entry=%6")
-                          .arg(app)
-                          .arg(replaces)
-                          .arg(summary, body, actions.join(','),
-                               hints.value("desktop-entry").toString()));
+        record_.Write(
+            QStringLiteral("Notify app=%1 replaces=%2 summary=%3 body=%4 actions=%5 "
+                           "desktop-entry=%6")
+                .arg(app)
+                .arg(replaces)
+                .arg(summary, body, actions.join(','), hints.value("desktop-entry").toString()));
         if (click_)
             QTimer::singleShot(50, this, [id] {
-                QDBusMessage clicked = QDBusMessage::createSignal(
-                    "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                    "ActionInvoked");
+                QDBusMessage clicked =
+                    QDBusMessage::createSignal("/org/freedesktop/Notifications",
+                                               "org.freedesktop.Notifications", "ActionInvoked");
                 clicked << id << QStringLiteral("default");
                 QDBusConnection::sessionBus().send(clicked);
             });

@@ -135,11 +135,10 @@ TEST(DesktopBus, AJobSendsItsProgressToTheLauncherEntryAndEndsWithANotification)
         before = progress;
     }
     // The first file's 10 s of 30: a third; the last file done: all of what was converted.
-    EXPECT_NE(std::find_if(updates.begin(), updates.end(),
-                           [](const std::string& u) {
-                               return std::abs(ProgressOf(u) - 1.0 / 3) < 1e-3;
-                           }),
-              updates.end())
+    EXPECT_NE(
+        std::find_if(updates.begin(), updates.end(),
+                     [](const std::string& u) { return std::abs(ProgressOf(u) - 1.0 / 3) < 1e-3; }),
+        updates.end())
         << ReadFile(folder.Path() + "bus.txt");
     EXPECT_NEAR(before, 1.0, 1e-9);
     EXPECT_EQ(updates.back(), "Update application://clavenor.desktop progress=0 "
@@ -174,8 +173,9 @@ TEST(DesktopBus, TheFileManagerShowsTheFileSelected) {
     TDBusFileManager fileManager(desktop);
     fileManager.ShowItem("/home/user/out put/a clip #1.mp3");
     ASSERT_TRUE(WaitUntil([&] { return !listener.Lines("ShowItems").empty(); }));
-    EXPECT_EQ(listener.Lines("ShowItems"),
-              std::vector<std::string>{"ShowItems file:///home/user/out%20put/a%20clip%20%231.mp3"});
+    EXPECT_EQ(
+        listener.Lines("ShowItems"),
+        std::vector<std::string>{"ShowItems file:///home/user/out%20put/a%20clip%20%231.mp3"});
     // The answer has come (the next call is answered after it): the folder was not opened too.
     fileManager.ShowItem("/home/user/out put/b.mp3");
     ASSERT_TRUE(WaitUntil([&] { return listener.Lines("ShowItems").size() == 2; }));
