@@ -85,8 +85,7 @@ void TConversionJob::RunConversionJob() {
                 ++JobState.RowIndex;
                 continue;
             }
-            RunOneFile(row.SourceFileName,
-                       CheckedSecondsAfter(rows, static_cast<std::size_t>(JobState.RowIndex)));
+            RunOneFile(row, CheckedSecondsAfter(rows, static_cast<std::size_t>(JobState.RowIndex)));
             ++JobState.FilesDone;
             ++JobState.RowIndex;
         }
@@ -131,7 +130,8 @@ void TConversionJob::RunConversionJob() {
         Ports.MessageBox.ShowMessageBox(text, TMessageKind::Warning);
 }
 
-void TConversionJob::RunOneFile(const std::string& sourcePath, std::int64_t secondsAfter) {
+void TConversionJob::RunOneFile(const TSourceFileRow& sourceRow, std::int64_t secondsAfter) {
+    const std::string& sourcePath = sourceRow.SourceFileName;
     CurrentRunStopped = false;
     ErrorLine.Clear();
     // The row is being converted again: its last outcome no longer holds.
@@ -145,12 +145,8 @@ void TConversionJob::RunOneFile(const std::string& sourcePath, std::int64_t seco
     const TBuiltCommandLine& command = JobState.Current;
     Ports.Log.WriteLog("parameter: " + command.Text);
 
-    std::int64_t fileSeconds = 0;
-    for (const TSourceFileRow& row : Ports.Sources.Rows())
-        if (row.SourceFileName == sourcePath)
-            fileSeconds = RowCutSeconds(row);
-    TimeLeft.StartFile(static_cast<double>(fileSeconds), static_cast<double>(secondsAfter),
-                       TClock::now());
+    TimeLeft.StartFile(static_cast<double>(RowCutSeconds(sourceRow)),
+                       static_cast<double>(secondsAfter), TClock::now());
     Ports.ProgressWindow.StartFile(CurrentProgressFile());
     ShowLauncherProgress();
     Ports.MainWindow.SetEnabled(false);

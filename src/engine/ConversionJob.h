@@ -74,7 +74,8 @@ public:
     TEncoderControl& EncoderControl() { return *Control; }
 
 private:
-    void RunOneFile(const std::string& sourcePath, std::int64_t secondsAfter);
+    // secondsAfter: the cut lengths of the checked rows after this one.
+    void RunOneFile(const TSourceFileRow& sourceRow, std::int64_t secondsAfter);
     bool EncoderOfThisProgramRunning() const;
     TProgressFile CurrentProgressFile() const;
     // The launcher entry follows the time-left's fraction, in steps of 1 %.
