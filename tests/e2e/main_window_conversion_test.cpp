@@ -3,12 +3,10 @@
 
 #include "shell/ui/ClavenorWiring.h"
 #include "support/ClipMaker.h"
-#include "support/FakeDesktopNotifier.h"
-#include "support/FakeDesktopServices.h"
 #include "support/MediaFacts.h"
 #include "support/TempFolder.h"
-#include "support/UiFakes.h"
 #include "support/UiHelpers.h"
+#include "support/WiringFakes.h"
 #include "widgets/Skin.h"
 
 #include <QCheckBox>
@@ -56,18 +54,8 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     fs::copy_file(builtEncoder, program + "evc");
     MakeClip(clip, 3.0);
 
-    TRecordingMessageBox messages;
-    TScriptedQuestions questions;
-    TScriptedFolderBrowser browser;
-    TFakeDesktopServices desktop;
-    TFakeDesktopNotifier notifier;
-    TFakeFileManager fileManager;
-    TRecordingApplication application;
-    TRecordingCommands commands;
-    auto wiring = std::make_unique<TClavenorWiring>(program, tmp.Path() + "home",
-                                                    TWiringPorts{messages, questions, browser,
-                                                                 desktop, notifier, fileManager,
-                                                                 application, commands});
+    TFakeWiringPorts fakes;
+    auto wiring = std::make_unique<TClavenorWiring>(program, tmp.Path() + "home", fakes.Ports());
     TFrmMainForm& form = wiring->MainForm();
     form.show();
     form.edtOutputFolder->setText(QString::fromStdString(output));
@@ -98,7 +86,7 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     EXPECT_TRUE(shownDisabled);
     EXPECT_FALSE(progress.isVisible());
     EXPECT_TRUE(form.isEnabled());
-    EXPECT_TRUE(messages.Shown.empty()) << messages.Shown[0].first;
+    EXPECT_TRUE(fakes.Messages.Shown.empty()) << fakes.Messages.Shown[0].first;
 
     const std::string converted = output + "/holiday clip.mp4";
     ASSERT_TRUE(fs::exists(converted));
@@ -116,8 +104,8 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     EXPECT_EQ(log.rfind("|Encoder exit code"), success) << log;
 
     // The job's end: the output folder opened, as the ticked box asks.
-    EXPECT_EQ(desktop.Opened, std::vector<std::string>{output + "/"});
-    EXPECT_EQ(application.Ends, 0);
+    EXPECT_EQ(fakes.Desktop.Opened, std::vector<std::string>{output + "/"});
+    EXPECT_EQ(fakes.Application.Ends, 0);
 }
 
 } // namespace

@@ -4,11 +4,9 @@
 
 #include "shell/ui/ClavenorWiring.h"
 #include "support/ClipMaker.h"
-#include "support/FakeDesktopNotifier.h"
-#include "support/FakeDesktopServices.h"
 #include "support/MediaFacts.h"
 #include "support/TempFolder.h"
-#include "support/UiFakes.h"
+#include "support/WiringFakes.h"
 #include "widgets/Skin.h"
 
 #include <QComboBox>
@@ -43,18 +41,8 @@ TEST(RowOutcomesEndToEnd, ThreeRowsTheSecondFailingReadDoneFailedWithTheReasonDo
         MakeClip(clip, made);
     }
 
-    TRecordingMessageBox messages;
-    TScriptedQuestions questions;
-    TScriptedFolderBrowser browser;
-    TFakeDesktopServices desktop;
-    TFakeDesktopNotifier notifier;
-    TFakeFileManager fileManager;
-    TRecordingApplication application;
-    TRecordingCommands commands;
-    auto wiring = std::make_unique<TClavenorWiring>(program, tmp.Path() + "home",
-                                                    TWiringPorts{messages, questions, browser,
-                                                                 desktop, notifier, fileManager,
-                                                                 application, commands});
+    TFakeWiringPorts fakes;
+    auto wiring = std::make_unique<TClavenorWiring>(program, tmp.Path() + "home", fakes.Ports());
     TFrmMainForm& form = wiring->MainForm();
     form.show();
     form.edtOutputFolder->setText(QString::fromStdString(output));
@@ -101,13 +89,13 @@ TEST(RowOutcomesEndToEnd, ThreeRowsTheSecondFailingReadDoneFailedWithTheReasonDo
     // "Open Output Folder" on the first row shows its file.
     std::unique_ptr<QMenu> menu(wiring->Sources().Grid().MakeRowMenu(0));
     menu->findChild<QAction*>("actOpenOutputFolder")->trigger();
-    EXPECT_EQ(fileManager.Shown, std::vector<std::string>{output + "/first clip.mp3"});
+    EXPECT_EQ(fakes.FileManager.Shown, std::vector<std::string>{output + "/first clip.mp3"});
 
     // The end's warning still names the failed file; the launcher entry was cleared.
-    ASSERT_EQ(messages.Shown.size(), 1u);
-    EXPECT_EQ(messages.Shown[0].first, "Some files could not be converted:\n" + clips[1]);
-    EXPECT_EQ(notifier.ProgressEnds, 1);
-    EXPECT_FALSE(notifier.Progress.empty());
+    ASSERT_EQ(fakes.Messages.Shown.size(), 1u);
+    EXPECT_EQ(fakes.Messages.Shown[0].first, "Some files could not be converted:\n" + clips[1]);
+    EXPECT_EQ(fakes.Notifier.ProgressEnds, 1);
+    EXPECT_FALSE(fakes.Notifier.Progress.empty());
 }
 
 } // namespace
