@@ -40,7 +40,7 @@ public:
     int NeededColumnWidth(int column) const;
 
     // The context menu of row: "Open Output Folder" (actOpenOutputFolder), enabled when the
-    // row's last conversion made a file. The caller owns the menu.
+    // row's last conversion made a file. A child of the grid; the caller may delete it.
     QMenu* MakeRowMenu(int row);
 
 signals:

@@ -77,15 +77,6 @@ QIcon OutcomeIcon(TRowOutcomeKind kind) {
     return QIcon(picture);
 }
 
-const QIcon& CachedOutcomeIcon(TRowOutcomeKind kind) {
-    static const QIcon done = OutcomeIcon(TRowOutcomeKind::Done);
-    static const QIcon failed = OutcomeIcon(TRowOutcomeKind::Failed);
-    static const QIcon stopped = OutcomeIcon(TRowOutcomeKind::Stopped);
-    return kind == TRowOutcomeKind::Done     ? done
-           : kind == TRowOutcomeKind::Failed ? failed
-                                             : stopped;
-}
-
 } // namespace
 
 const std::array<const char*, TSourceFileGridModel::ColumnCount>&
@@ -105,7 +96,10 @@ TSourceFileGridModel::ColumnCaptions() {
 }
 
 TSourceFileGridModel::TSourceFileGridModel(TSourceFileList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {
+    : QAbstractTableModel(parent),
+      list_(list), outcomeMarks_{QIcon(), OutcomeIcon(TRowOutcomeKind::Done),
+                                 OutcomeIcon(TRowOutcomeKind::Failed),
+                                 OutcomeIcon(TRowOutcomeKind::Stopped)} {
     list_.SetObserver(this);
 }
 
@@ -137,7 +131,7 @@ QVariant TSourceFileGridModel::data(const QModelIndex& index, int role) const {
         const TRowOutcome& outcome = list_.Outcome(static_cast<std::size_t>(index.row()));
         if (outcome.Kind != TRowOutcomeKind::None) {
             if (role == Qt::DecorationRole)
-                return CachedOutcomeIcon(outcome.Kind);
+                return outcomeMarks_[static_cast<std::size_t>(outcome.Kind)];
             if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
                 return QFile::decodeName(QByteArray::fromStdString(OutcomeText(outcome)));
         }
