@@ -11,6 +11,7 @@
 #include "foundation/Spawn.h"
 #include "foundation/UniqueFd.h"
 #include "platform/LinuxProcessServices.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 
 #include "support/FakeUiLoop.h"
@@ -44,6 +45,7 @@ struct TQuietWindows : IProgressWindowPort,
     void ShowOutput(const TProgressPiece&) override {}
     void Hide() override {}
     void SetEnabled(bool) override {}
+    bool IsActive() const override { return true; }
     TPostJobSwitches PostJobSwitches() const override { return {}; }
     void ShowMessageBox(const std::string& text, TMessageKind) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
@@ -54,7 +56,7 @@ struct TQuietWindows : IProgressWindowPort,
 struct TBenchBuilder : IJobCommandBuilder {
     std::vector<std::string> Arguments;
     TBuiltCommandLine BuildCommandLine(const std::string& path) override {
-        TBuiltCommandLine line{Arguments[0] + " -y -i \"" + path + "\"", Arguments, {}, "", ""};
+        TBuiltCommandLine line{Arguments[0] + " -y -i \"" + path + "\"", Arguments, {}, "", "", ""};
         line.Record.EncoderPath = Arguments[0];
         line.Record.InputPath = path;
         line.Record.OutputFolder = "/tmp/";
@@ -65,6 +67,7 @@ struct TBenchBuilder : IJobCommandBuilder {
 struct TBenchRows : IJobSourceList {
     std::vector<TSourceFileRow> List;
     std::vector<TSourceFileRow> Rows() const override { return List; }
+    void SetRowOutcome(const std::string&, const TRowOutcome&) override {}
 };
 
 std::string MakeProgramFolder() {
@@ -85,9 +88,10 @@ double RunJob(const std::string& folder, const std::vector<std::string>& encoder
     for (int i = 0; i < files; ++i)
         rows.List.push_back({"True", "/src/clip" + std::to_string(i) + ".avi", "", "", "", "", ""});
     TFakeDesktopServices desktop;
+    TFakeDesktopNotifier notifier;
     TAppFunc log(folder);
     TConversionJob job(TJobPorts{builder, rows, windows, windows, windows, windows, ui, ui,
-                                 processes, desktop, windows, log},
+                                 processes, desktop, notifier, windows, log},
                        folder);
     auto start = Clock::now();
     job.RunConversionJob();

@@ -12,6 +12,7 @@
 #include "shell/MainFormCommands.h"
 #include "shell/ui/ClavenorApplication.h"
 #include "shell/ui/ClavenorWiring.h"
+#include "support/FakeDesktopNotifier.h"
 #include "widgets/QtPorts.h"
 #include "widgets/Skin.h"
 
@@ -79,9 +80,11 @@ int main(int argc, char** argv) {
     TQtApplicationPort application;
     TNoDesktop desktop;
     TNoMainFormCommands commands;
-    TClavenorWiring wiring(
-        argv[1], argv[2],
-        TWiringPorts{messageBox, messageBox, folderBrowser, desktop, application, commands});
+    TFakeDesktopNotifier notifier;
+    TFakeFileManager fileManager;
+    TClavenorWiring wiring(argv[1], argv[2],
+                           TWiringPorts{messageBox, messageBox, folderBrowser, desktop, notifier,
+                                        fileManager, application, commands});
     TFrmMainForm& form = wiring.MainForm();
     form.show();
     auto* surface = dynamic_cast<TDSVideoWindowEx1*>(form.DSVideoWindowEx1);

@@ -17,6 +17,8 @@ packages=(
     xdg-utils
     # desktop-file-validate checks the installed desktop entry (the install tests).
     desktop-file-utils
+    # dbus-run-session: the desktop bus tests run on a session bus of their own.
+    dbus
     locales
     # Installed without recommends, so name what the windows need to draw text and GL.
     fontconfig fonts-dejavu-core

@@ -123,7 +123,9 @@ TBuiltCommandLine JoinCommandLine(TCommandForm form, const TConvertParameterStru
     AddTimeRange(line, p, timeRange);
     line.Text(" ");
     line.QuotedPath(outputPath);
-    return std::move(line).Result();
+    TBuiltCommandLine built = std::move(line).Result();
+    built.OutputPath = outputPath;
+    return built;
 }
 
 std::string ScriptLine(std::string_view sourcePath) {

@@ -19,6 +19,7 @@ struct TBuiltCommandLine {
     TConvertParameterStruct Record;     // the conversion parameter record of this build
     std::string StartTime;              // the row's start time (hh:mm:ss), "" when none
     std::string CutDuration;            // whole seconds as text, "" when the row has none
+    std::string OutputPath;             // the free output name chosen; empty with Text
 };
 
 // The shapes a codec fragment can take, read from its first characters.
@@ -39,9 +40,9 @@ struct TTimeRange {
     std::string Duration;  // whole seconds, decimal
 };
 
-// Joins the parts of form from the record and the output path (Text and Arguments only). Fragment
-// words are split at blanks; the input path, the output path and the start time each stay one
-// argument. Gives an empty result for TCommandForm::None and TCommandForm::Unknown.
+// Joins the parts of form from the record and the output path (Text, Arguments and OutputPath).
+// Fragment words are split at blanks; the input path, the output path and the start time each
+// stay one argument. Gives an empty result for TCommandForm::None and TCommandForm::Unknown.
 TBuiltCommandLine JoinCommandLine(TCommandForm form, const TConvertParameterStruct& parameter,
                                   const TTimeRange& timeRange, const std::string& outputPath);
 

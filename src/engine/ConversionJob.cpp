@@ -4,9 +4,13 @@
 #include "engine/EncoderControl.h"
 #include "foundation/Log.h"
 
+#include <cmath>
+
 namespace clavenor {
 
 namespace {
+
+using TClock = TTimeLeftEstimator::TClock;
 
 // The encoders' exit status for an output they made and kept, but much shorter than asked.
 constexpr int kEncoderShortOutput = 65;
@@ -23,7 +27,18 @@ private:
     bool& Running;
 };
 
+std::string FilesText(int count) {
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
 } // namespace
+
+TJobEndNotice JobEndNotice(int converted, int failed, bool stopped) {
+    std::string body = FilesText(converted) + " converted";
+    if (failed > 0)
+        body += ", " + std::to_string(failed) + " failed";
+    return {stopped ? "Conversion stopped" : "Conversion finished", body + "."};
+}
 
 TConversionJob::TConversionJob(TJobPorts ports, std::string programFolder)
     : Ports(ports), ProgramFolder(std::move(programFolder)),
@@ -37,8 +52,18 @@ void TConversionJob::RunConversionJob() {
     if (Running)
         return;
     TRunningMark mark(Running);
+    // The launcher entry's progress ends with the job, also when an error ends it.
+    struct TLauncherProgressEnd {
+        TConversionJob& Job;
+        ~TLauncherProgressEnd() { Job.EndLauncherProgress(); }
+    } launcherEnd{*this};
     FailedInputs.clear();
     ShortInputs.clear();
+    FilesConverted = 0;
+    FilesFailed = 0;
+    AnyStopped = false;
+    LauncherShown = -1;
+    TimeLeft.StartJob(TClock::now());
 
     JobState.FilesDone = 0;
     JobState.FilesTotal = 0;
@@ -60,9 +85,18 @@ void TConversionJob::RunConversionJob() {
                 ++JobState.RowIndex;
                 continue;
             }
-            RunOneFile(row.SourceFileName);
+            RunOneFile(row, CheckedSecondsAfter(rows, static_cast<std::size_t>(JobState.RowIndex)));
             ++JobState.FilesDone;
             ++JobState.RowIndex;
+        }
+
+        // Asked before the post-job actions, which may bring up a window of their own.
+        const bool userAway = JobState.FilesTotal > 0 && !Ports.MainWindow.IsActive();
+        const bool stopped = JobState.StopFlag || AnyStopped;
+        EndLauncherProgress();
+        if (userAway) {
+            const TJobEndNotice notice = JobEndNotice(FilesConverted, FilesFailed, stopped);
+            Ports.Notifier.Notify(notice.Summary, notice.Body);
         }
 
         if (!JobState.StopFlag) {
@@ -96,14 +130,25 @@ void TConversionJob::RunConversionJob() {
         Ports.MessageBox.ShowMessageBox(text, TMessageKind::Warning);
 }
 
-void TConversionJob::RunOneFile(const std::string& sourcePath) {
+void TConversionJob::RunOneFile(const TSourceFileRow& sourceRow, std::int64_t secondsAfter) {
+    const std::string& sourcePath = sourceRow.SourceFileName;
     CurrentRunStopped = false;
-    ShortNote.clear();
-    JobState.Current = Ports.Builder.BuildCommandLine(sourcePath);
+    ErrorLine.Clear();
+    // The row is being converted again: its last outcome no longer holds.
+    Ports.Sources.SetRowOutcome(sourcePath, {});
+    try {
+        JobState.Current = Ports.Builder.BuildCommandLine(sourcePath);
+    } catch (const std::exception& error) {
+        Ports.Sources.SetRowOutcome(sourcePath, {TRowOutcomeKind::Failed, "", error.what()});
+        throw;
+    }
     const TBuiltCommandLine& command = JobState.Current;
     Ports.Log.WriteLog("parameter: " + command.Text);
 
+    TimeLeft.StartFile(static_cast<double>(RowCutSeconds(sourceRow)),
+                       static_cast<double>(secondsAfter), TClock::now());
     Ports.ProgressWindow.StartFile(CurrentProgressFile());
+    ShowLauncherProgress();
     Ports.MainWindow.SetEnabled(false);
     Ports.Events.ProcessPendingEvents();
 
@@ -123,6 +168,7 @@ void TConversionJob::RunOneFile(const std::string& sourcePath) {
     const TRunOutcome outcome = AdvanceSystem->Outcome();
     const int status = outcome == TRunOutcome::Ended ? AdvanceSystem->ExitStatus() : -1;
     AdvanceSystem.reset();
+    TimeLeft.EndFile(TClock::now());
 
     const bool failed =
         outcome == TRunOutcome::StartFailed || (outcome == TRunOutcome::Ended && status != 0);
@@ -131,15 +177,31 @@ void TConversionJob::RunOneFile(const std::string& sourcePath) {
     // starting has nothing to report.
     if (outcome == TRunOutcome::Ended || outcome == TRunOutcome::StartFailed)
         Ports.Log.WriteLog("Encoder exit code " + std::to_string(status) + ": " + sourcePath);
-    // A run the user stopped is no surprise to report at the end.
-    if (!failed || CurrentRunStopped)
-        return;
-    if (status == kEncoderShortOutput) {
+
+    const std::string reason = ErrorLine.Reason();
+    TRowOutcome row;
+    if (!failed && outcome == TRunOutcome::Ended) {
+        row = {TRowOutcomeKind::Done, command.OutputPath, ""};
+        ++FilesConverted;
+    } else if (CurrentRunStopped) {
+        // A run the user stopped is no surprise to report at the end.
+        row.Kind = TRowOutcomeKind::Stopped;
+        AnyStopped = true;
+    } else if (status == kEncoderShortOutput) {
         // The output was made and stays; it is named apart from the failures.
-        ShortInputs.push_back(ShortNote.empty() ? sourcePath : sourcePath + " (" + ShortNote + ")");
-        return;
+        ShortInputs.push_back(reason.empty() ? sourcePath : sourcePath + " (" + reason + ")");
+        row = {TRowOutcomeKind::Done, command.OutputPath, reason};
+        ++FilesConverted;
+    } else {
+        FailedInputs.push_back(sourcePath);
+        row.Kind = TRowOutcomeKind::Failed;
+        row.Reason = !reason.empty() ? reason
+                     : outcome == TRunOutcome::StartFailed
+                         ? "the encoder could not be started"
+                         : "the encoder ended with exit code " + std::to_string(status);
+        ++FilesFailed;
     }
-    FailedInputs.push_back(sourcePath);
+    Ports.Sources.SetRowOutcome(sourcePath, row);
 }
 
 bool TConversionJob::EncoderOfThisProgramRunning() const {
@@ -151,16 +213,31 @@ TProgressFile TConversionJob::CurrentProgressFile() const {
     const TConvertParameterStruct& record = JobState.Current.Record;
     return {{JobState.FilesDone, JobState.FilesTotal, JobState.Current.CutDuration,
              record.CodecFragment, record.OutputExtension},
-            record.InputPath};
+            record.InputPath,
+            TimeLeft.Text()};
+}
+
+void TConversionJob::ShowLauncherProgress() {
+    const std::optional<double> fraction = TimeLeft.Fraction();
+    if (!fraction || std::abs(*fraction - LauncherShown) < 0.01)
+        return;
+    LauncherShown = *fraction;
+    Ports.Notifier.ShowJobProgress(*fraction);
+}
+
+void TConversionJob::EndLauncherProgress() {
+    if (LauncherShown < 0)
+        return;
+    LauncherShown = -1;
+    Ports.Notifier.EndJobProgress();
 }
 
 void TConversionJob::OnEncoderOutput(const std::string& text) {
-    // "evc: the output is 4.48 s long, shorter than the 10.00 s asked (...)"
-    if (std::size_t at = text.find("the output is ");
-        at != std::string::npos && text.find("shorter than", at) != std::string::npos)
-        ShortNote = text.substr(at, text.find_first_of("\r\n", at) - at);
+    ErrorLine.Take(text);
+    TimeLeft.TakePiece(text, TClock::now());
     Ports.Events.ProcessPendingEvents();
     Ports.ProgressWindow.ShowOutput({CurrentProgressFile(), text});
+    ShowLauncherProgress();
 }
 
 void TConversionJob::RequestStop() {

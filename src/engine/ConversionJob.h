@@ -4,8 +4,11 @@
 // actions. Lives on the UI thread; its waits process pending events, so the progress
 // window's Stop and close commands (RequestStop, RequestClose) run in the middle of a job.
 
+#include "engine/EncoderErrorLine.h"
 #include "engine/JobPorts.h"
+#include "engine/TimeLeft.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +27,14 @@ struct TJobState {
     TBuiltCommandLine Current; // the current (or last) file's build; empty before the first
 };
 
+// The desktop notification at the end of a job: "Conversion finished" (or "Conversion
+// stopped") and "2 files converted, 1 failed.".
+struct TJobEndNotice {
+    std::string Summary;
+    std::string Body;
+};
+TJobEndNotice JobEndNotice(int converted, int failed, bool stopped);
+
 class TConversionJob {
 public:
     TConversionJob(TJobPorts ports, std::string programFolder);
@@ -33,6 +44,10 @@ public:
 
     // The job (Convert). Returns at once when a job is already running. Errors from building
     // a command line or writing the log end the job and propagate.
+    //
+    // Each converted row is left with its outcome (done, failed with the encoder's reason, or
+    // stopped); the progress window is told the time left, the launcher entry the progress,
+    // and a job that ends while the user is away from the program ends with a notification.
     void RunConversionJob();
     // Status callback: runs on the UI thread for every piece of encoder output and hands it
     // to the progress window with the figures of the file it belongs to.
@@ -59,9 +74,13 @@ public:
     TEncoderControl& EncoderControl() { return *Control; }
 
 private:
-    void RunOneFile(const std::string& sourcePath);
+    // secondsAfter: the cut lengths of the checked rows after this one.
+    void RunOneFile(const TSourceFileRow& sourceRow, std::int64_t secondsAfter);
     bool EncoderOfThisProgramRunning() const;
     TProgressFile CurrentProgressFile() const;
+    // The launcher entry follows the time-left's fraction, in steps of 1 %.
+    void ShowLauncherProgress();
+    void EndLauncherProgress();
 
     TJobPorts Ports;
     std::string ProgramFolder;
@@ -72,10 +91,14 @@ private:
     bool CurrentRunStopped = false;        // a stop command came during the current file
     std::vector<std::string> FailedInputs; // input paths whose run failed, in job order
     // Input paths whose output the encoder made much shorter than asked, each with the
-    // encoder's own words on the two lengths when it gave them; and those words for the
-    // current file.
+    // encoder's own words on the two lengths when it gave them.
     std::vector<std::string> ShortInputs;
-    std::string ShortNote;
+    TEncoderErrorLine ErrorLine; // of the current file's run
+    TTimeLeftEstimator TimeLeft;
+    double LauncherShown = -1; // the fraction last shown on the launcher entry; -1: none
+    int FilesConverted = 0;    // rows done in this job
+    int FilesFailed = 0;       // rows failed in this job
+    bool AnyStopped = false;   // a row of this job was stopped
 };
 
 } // namespace clavenor

@@ -6,8 +6,10 @@
 // thread only.
 
 #include "core/JobCommandBuilder.h"
+#include "core/RowOutcome.h"
 #include "core/SourceFileRow.h"
 #include "engine/ProgressRefresh.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/DesktopServices.h"
 #include "platform/ProcessServices.h"
 #include "ports/Dialogs.h"
@@ -20,11 +22,15 @@ namespace clavenor {
 
 class TAppFunc; // foundation/Log.h: the log
 
-// The source list. Read again at every test of the job's loop.
+// The source list. Read again at every test of the job's loop; the job leaves each row it
+// converts with its outcome.
 class IJobSourceList {
 public:
     virtual ~IJobSourceList() = default;
     virtual std::vector<TSourceFileRow> Rows() const = 0;
+    // The row whose path is path, if the list still holds one, takes outcome (None while it is
+    // being converted).
+    virtual void SetRowOutcome(const std::string& path, const TRowOutcome& outcome) = 0;
 };
 
 // The progress window (TfrmConverting) as the job drives it: each call carries what the
@@ -46,6 +52,9 @@ class IMainWindowPort {
 public:
     virtual ~IMainWindowPort() = default;
     virtual void SetEnabled(bool enabled) = 0;
+    // Whether the user is at the program: the main window, or the progress window over it, is
+    // the active window.
+    virtual bool IsActive() const = 0;
 };
 
 // What the user asked for at the end of a job: open the output folder, power off. Read once,
@@ -73,6 +82,7 @@ struct TJobPorts {
     IUiHandOff& UiThread;
     IProcessServices& Processes;
     IDesktopServices& Desktop;
+    IDesktopNotifier& Notifier;
     IApplicationPort& Application;
     const TAppFunc& Log;
 };

@@ -122,6 +122,7 @@ void ResetAfterStop(TProgressView& view) {
     view.Current.SetPosition(0);
     view.Total = TProgressBarValue{0, 0, 0};
     view.Persent = "Current: 1, Total: ...";
+    view.TimeLeft.clear();
 }
 
 } // namespace clavenor

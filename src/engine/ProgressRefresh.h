@@ -24,6 +24,7 @@ struct TProgressView {
     std::string CurFileName;                        // lblCurFileName
     std::string Persent = "Current: 1, Total: ..."; // lblPersent
     std::string Status;                             // statState's only panel
+    std::string TimeLeft;                           // lblTimeLeft, under the counter
     TProgressBarValue Current;                      // ProgressBar1, in seconds
     TProgressBarValue Total;                        // pbTotal, in hundredths of files
     int SpinnerPhase = 0;                           // 0 to 5
@@ -43,6 +44,7 @@ struct TProgressInputs {
 struct TProgressFile {
     TProgressInputs Inputs;
     std::string InputPath; // the record's input path: the source, or the script for revc
+    std::string TimeLeft;  // the whole job's, "Time left: ..." (engine/TimeLeft.h)
 };
 
 // One piece of the encoder's output, with the file it belongs to.
@@ -68,7 +70,7 @@ void AnimateStatus(TProgressView& view);
 void RefreshProgress(TProgressView& view, const TProgressInputs& inputs);
 
 // After a confirmed Stop: current-file bar at 0, total bar 0 of 0, counter
-// "Current: 1, Total: ...".
+// "Current: 1, Total: ...", no time left.
 void ResetAfterStop(TProgressView& view);
 
 } // namespace clavenor

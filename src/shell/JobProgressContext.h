@@ -35,20 +35,20 @@ private:
     TConversionJob* Job = nullptr;
 };
 
-// The job's source rows, read from the source list at every call.
+// The job's source rows, read from the source list at every call; the outcomes go to the
+// list's rows.
 class TJobSourceRows final : public IJobSourceList {
 public:
-    explicit TJobSourceRows(const TSourceFileList& list) : List(list) {}
-    std::vector<TSourceFileRow> Rows() const override {
-        std::vector<TSourceFileRow> rows;
-        rows.reserve(List.Count());
-        for (std::size_t i = 0; i < List.Count(); ++i)
-            rows.push_back(List.Row(i));
-        return rows;
+    explicit TJobSourceRows(TSourceFileList& list) : List(list) {}
+    std::vector<TSourceFileRow> Rows() const override { return List.Rows(); }
+    void SetRowOutcome(const std::string& path, const TRowOutcome& outcome) override {
+        // The user may have removed the row meanwhile (a stop gives the list back).
+        if (const auto index = List.IndexOf(path))
+            List.SetOutcome(*index, outcome);
     }
 
 private:
-    const TSourceFileList& List;
+    TSourceFileList& List;
 };
 
 } // namespace clavenor

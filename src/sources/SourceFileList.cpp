@@ -26,7 +26,7 @@ void TSourceFileList::Append(TSourceFileRow row) {
     const std::size_t index = rows_.size();
     if (observer_)
         observer_->RowAboutToBeAppended(index);
-    rows_.push_back(std::make_unique<TEntry>(TEntry{std::move(row), false}));
+    rows_.push_back(std::make_unique<TEntry>(TEntry{std::move(row), false, {}}));
     if (observer_)
         observer_->RowAppended(index);
 }
@@ -79,6 +79,14 @@ void TSourceFileList::SetEndTime(std::size_t index, std::string text) {
 void TSourceFileList::SetConvertDuration(std::size_t index, std::string text) {
     CheckIndex(index);
     rows_[index]->Row.ConvertDuration = std::move(text);
+    NotifyRowChanged(index);
+}
+
+void TSourceFileList::SetOutcome(std::size_t index, TRowOutcome outcome) {
+    CheckIndex(index);
+    if (rows_[index]->Outcome == outcome)
+        return;
+    rows_[index]->Outcome = std::move(outcome);
     NotifyRowChanged(index);
 }
 

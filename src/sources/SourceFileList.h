@@ -5,7 +5,11 @@
 //
 // Invariants kept here: no two rows hold equal paths (exact comparison), and the path, size and
 // duration of a row never change after it was appended.
+//
+// Beside its seven fields each row keeps the outcome of its last conversion; it leaves with the
+// row and is never saved.
 
+#include "core/RowOutcome.h"
 #include "core/SourceFileRow.h"
 
 #include <cstddef>
@@ -27,7 +31,7 @@ public:
     virtual void RowDeleted(std::size_t index) = 0;
     virtual void ListAboutToBeCleared() = 0;
     virtual void ListCleared() = 0;
-    // One of the editable fields (0, 4, 5, 6) of a row changed.
+    // One of the editable fields (0, 4, 5, 6) of a row, or its outcome, changed.
     virtual void RowChanged(std::size_t index) = 0;
     // The selected rows or the focused row changed.
     virtual void SelectionChanged() = 0;
@@ -66,6 +70,10 @@ public:
     void SetEndTime(std::size_t index, std::string text);
     void SetConvertDuration(std::size_t index, std::string text);
 
+    // The outcome of the row's last conversion (TRowOutcomeKind::None until it has one).
+    const TRowOutcome& Outcome(std::size_t index) const { return rows_.at(index)->Outcome; }
+    void SetOutcome(std::size_t index, TRowOutcome outcome);
+
     bool IsSelected(std::size_t index) const { return rows_.at(index)->Selected; }
     void SetSelected(std::size_t index, bool selected);
     bool AnySelected() const;
@@ -84,6 +92,7 @@ private:
     struct TEntry {
         TSourceFileRow Row;
         bool Selected = false;
+        TRowOutcome Outcome;
     };
 
     void CheckIndex(std::size_t index) const;

@@ -5,6 +5,7 @@
 #include "engine/ConversionJob.h"
 
 #include "support/ClipMaker.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/FakeUiLoop.h"
 #include "support/JobFakes.h"
@@ -52,10 +53,11 @@ struct TRealJob {
     TFakeMessageBox box{seen};
     TFakeApplication app{seen};
     TFakeDesktopServices desktop;
+    TFakeDesktopNotifier notifier;
     TLinuxProcessServices processes;
     TFakeUiLoop ui;
     TConversionJob job{TJobPorts{customProc, list, progress, main, main, box, ui, ui, processes,
-                                 desktop, app, log},
+                                 desktop, notifier, app, log},
                        commonLib.ProgramFolder()};
 };
 

@@ -3,11 +3,10 @@
 
 #include "shell/ui/ClavenorWiring.h"
 #include "support/ClipMaker.h"
-#include "support/FakeDesktopServices.h"
 #include "support/MediaFacts.h"
 #include "support/TempFolder.h"
-#include "support/UiFakes.h"
 #include "support/UiHelpers.h"
+#include "support/WiringFakes.h"
 #include "widgets/Skin.h"
 
 #include <QCheckBox>
@@ -52,9 +51,7 @@ struct TWindowWithEncoder {
         fs::create_directories(tmp.Path() + "in");
         fs::copy_file(builtEncoder, program + "evc");
         MakeClip(clip, seconds);
-        wiring = std::make_unique<TClavenorWiring>(
-            program, tmp.Path() + "home",
-            TWiringPorts{messages, questions, browser, desktop, application, commands});
+        wiring = std::make_unique<TClavenorWiring>(program, tmp.Path() + "home", fakes.Ports());
         Form().show();
         Form().edtOutputFolder->setText(QString::fromStdString(output));
     }
@@ -65,12 +62,7 @@ struct TWindowWithEncoder {
     const std::string program = tmp.Path() + "Clavenor/";
     const std::string output = tmp.Path() + "out put";
     const std::string clip = tmp.Path() + "in/holiday clip.avi";
-    TRecordingMessageBox messages;
-    TScriptedQuestions questions;
-    TScriptedFolderBrowser browser;
-    TFakeDesktopServices desktop;
-    TRecordingApplication application;
-    TRecordingCommands commands;
+    TFakeWiringPorts fakes;
     std::unique_ptr<TClavenorWiring> wiring;
 };
 
@@ -79,7 +71,6 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     const std::string& program = run.program;
     const std::string& output = run.output;
     const std::string& clip = run.clip;
-    TRecordingMessageBox& messages = run.messages;
     std::unique_ptr<TClavenorWiring>& wiring = run.wiring;
     TFrmMainForm& form = run.Form();
     form.chkShowOutputDirectory->setChecked(true);
@@ -109,7 +100,7 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     EXPECT_TRUE(shownDisabled);
     EXPECT_FALSE(progress.isVisible());
     EXPECT_TRUE(form.isEnabled());
-    EXPECT_TRUE(messages.Shown.empty()) << messages.Shown[0].first;
+    EXPECT_TRUE(run.fakes.Messages.Shown.empty()) << run.fakes.Messages.Shown[0].first;
 
     const std::string converted = output + "/holiday clip.mp4";
     ASSERT_TRUE(fs::exists(converted));
@@ -127,8 +118,8 @@ TEST(MainWindowConversion, ADroppedClipIsConvertedByTheRealEncoderWhileTheProgre
     EXPECT_EQ(log.rfind("|Encoder exit code"), success) << log;
 
     // The job's end: the output folder opened, as the ticked box asks.
-    EXPECT_EQ(run.desktop.Opened, std::vector<std::string>{output + "/"});
-    EXPECT_EQ(run.application.Ends, 0);
+    EXPECT_EQ(run.fakes.Desktop.Opened, std::vector<std::string>{output + "/"});
+    EXPECT_EQ(run.fakes.Application.Ends, 0);
 }
 
 // The trim bar's handles dragged with the mouse: the row is converted to its cut length.
@@ -150,7 +141,7 @@ TEST(MainWindowConversion, ARowTrimmedWithTheBarIsConvertedToItsCutLength) {
     EXPECT_EQ(list.Row(0).ConvertDuration, "00:00:07");
 
     form.btnConvert->click();
-    EXPECT_TRUE(run.messages.Shown.empty()) << run.messages.Shown[0].first;
+    EXPECT_TRUE(run.fakes.Messages.Shown.empty()) << run.fakes.Messages.Shown[0].first;
     const std::string converted = run.output + "/holiday clip.mp4";
     ASSERT_TRUE(fs::exists(converted));
     EXPECT_NEAR(ProbeMedia(converted).Seconds(), 7.0, 0.3);

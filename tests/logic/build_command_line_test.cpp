@@ -227,6 +227,7 @@ TEST_F(BuildCommandLineTest, CommandFormsByCodecOption) {
         if (std::string(c.middle).empty()) {
             EXPECT_EQ(line.Text, "");
             EXPECT_TRUE(line.Arguments.empty());
+            EXPECT_EQ(line.OutputPath, "");
             continue;
         }
         std::string output = out + "/" + c.output;
@@ -237,6 +238,7 @@ TEST_F(BuildCommandLineTest, CommandFormsByCodecOption) {
             args.push_back(w);
         args.push_back(output);
         EXPECT_EQ(line.Arguments, args);
+        EXPECT_EQ(line.OutputPath, output);
     }
 }
 
@@ -401,6 +403,7 @@ TEST_F(BuildCommandLineTest, OutputNamesCountUpInTheOutputFolder) {
     EXPECT_EQ(proc.BuildCommandLine(in + "clip.avi").Arguments.back(), out + "/clip_1.mp4");
     std::ofstream(out + "/clip_1.mp4") << "x";
     EXPECT_EQ(proc.BuildCommandLine(in + "clip.avi").Arguments.back(), out + "/clip_2.mp4");
+    EXPECT_EQ(proc.BuildCommandLine(in + "clip.avi").OutputPath, out + "/clip_2.mp4");
     AddRow(in + "take_3.avi", "00:00:00", "00:00:01");
     std::ofstream(out + "/take_3.mp4") << "x";
     EXPECT_EQ(proc.BuildCommandLine(in + "take_3.avi").Arguments.back(), out + "/take_3_1.mp4");

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "shell/JobProgressContext.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/FakeUiLoop.h"
 #include "support/JobFakes.h"
@@ -35,8 +36,9 @@ private:
 // A program folder with fake encoders named evc, all of which note the path they were given
 // in runs.txt: evc prints one progress line and ends; slow/evc prints one and then waits on
 // its stdin, which is never written, until it is killed; fail/evc ends with code 3; short/evc
-// reports a short output and ends with code 65. The builder picks by the source path:
-// ".../slow-*", ".../fail-*", ".../short-*", ".../missing-*" (no such
+// reports a short output and ends with code 65; full/evc prints progress and then what
+// ffmpeg prints when the disk is full, and ends with code 1. The builder picks by the source
+// path: ".../slow-*", ".../fail-*", ".../short-*", ".../full-*", ".../missing-*" (no such
 // executable), ".../none-*" (no known form: an empty command), anything else evc.
 class JobTest : public ::testing::Test {
 protected:
@@ -52,6 +54,13 @@ protected:
         WriteScript(Folder.Path() + "short/evc",
                     note + "echo 'evc: the output is 4.48 s long, shorter than the 10.00 s "
                            "asked (the source ends early or is damaged)' >&2\nexit 65\n");
+        std::filesystem::create_directory(Folder.Path() + "full");
+        WriteScript(Folder.Path() + "full/evc",
+                    note + "printf 'frame=   12 q=4.0 size=      64kB time=0.48 bitrate= "
+                           "100.0kbits/s\\r'\n"
+                           "echo 'Could not write header for output file #0 (incorrect codec "
+                           "parameters ?): No space left on device' >&2\n"
+                           "echo 'Error initializing output stream 0:0 -- ' >&2\nexit 1\n");
         Builder.Arguments = [this](const std::string& path) -> std::vector<std::string> {
             std::string base = path.substr(path.rfind('/') + 1);
             std::string encoder = Folder.Path() + "evc";
@@ -61,6 +70,8 @@ protected:
                 encoder = Folder.Path() + "fail/evc";
             else if (base.rfind("short-", 0) == 0)
                 encoder = Folder.Path() + "short/evc";
+            else if (base.rfind("full-", 0) == 0)
+                encoder = Folder.Path() + "full/evc";
             else if (base.rfind("missing-", 0) == 0)
                 encoder = Folder.Path() + "missing/evc";
             else if (base.rfind("none-", 0) == 0)
@@ -97,10 +108,11 @@ protected:
     TFakeMainWindow Main{Seen};
     TFakeMessageBox Box{Seen};
     TSeenDesktop Desktop{Seen};
+    TFakeDesktopNotifier Notifier;
     TFakeApplication App{Seen};
     TAppFunc Log{Folder.Path()};
     TConversionJob Job{TJobPorts{Builder, Sources, Progress, Main, Main, Box, Ui, Ui, Processes,
-                                 Desktop, App, Log},
+                                 Desktop, Notifier, App, Log},
                        Folder.Path()};
 };
 
@@ -368,4 +380,149 @@ TEST_F(JobTest, TheProgressWindowsStopGivesTheMainWindowBackAndStopsTheJob) {
     EXPECT_TRUE(Runs().empty());
     EXPECT_TRUE(SeenWith("open").empty()); // a stopped job skips the post-job actions
     EXPECT_TRUE(Main.Enabled);
+}
+
+// Each converted row is left with its outcome: done with the file made, failed with the
+// encoder's last error line, or failed with what is known when the encoder said nothing.
+TEST_F(JobTest, EachConvertedRowIsLeftWithItsOutcome) {
+    Sources.Add("/src/a.avi", true);
+    Sources.Add("/src/full-b.avi", true);
+    Sources.Add("/src/fail-c.avi", true);
+    Sources.Add("/src/missing-d.avi", true);
+    Sources.Add("/src/e.avi", false);
+    Job.RunConversionJob();
+
+    using K = TRowOutcomeKind;
+    const std::map<std::string, TRowOutcome> expected = {
+        {"/src/a.avi", {K::Done, "/tmp/out put/a.mp4", ""}},
+        {"/src/full-b.avi",
+         {K::Failed, "",
+          "Could not write header for output file #0 (incorrect codec parameters ?): No space "
+          "left on device"}},
+        {"/src/fail-c.avi", {K::Failed, "", "no such file"}},
+        {"/src/missing-d.avi", {K::Failed, "", "the encoder could not be started"}},
+    };
+    EXPECT_EQ(Sources.Outcomes, expected) << "an unchecked row is not touched";
+    // Every row is cleared when its conversion begins, then given its outcome.
+    ASSERT_EQ(Sources.OutcomeCalls.size(), 8u);
+    for (std::size_t i = 0; i < 8; i += 2)
+        EXPECT_EQ(Sources.OutcomeCalls[i], TRowOutcome{}) << i;
+}
+
+TEST_F(JobTest, AnEncoderThatSaysNothingFailsWithItsExitCode) {
+    WriteScript(Folder.Path() + "fail/evc", "exit 3\n");
+    Sources.Add("/src/fail-a.avi", true);
+    Job.RunConversionJob();
+    EXPECT_EQ(Sources.Outcomes["/src/fail-a.avi"],
+              (TRowOutcome{TRowOutcomeKind::Failed, "", "the encoder ended with exit code 3"}));
+}
+
+TEST_F(JobTest, AStoppedRowIsMarkedStoppedAndTheRowsAfterItKeepTheirOutcome) {
+    const TRowOutcome earlier{TRowOutcomeKind::Done, "/old/b.mp4", ""};
+    Sources.Add("/src/slow-a.avi", true);
+    Sources.Add("/src/b.avi", true);
+    Sources.Outcomes["/src/b.avi"] = earlier; // from a job before
+    Progress.OnStatus = [&] {
+        Progress.OnStatus = nullptr;
+        Ui.Post([&] { Job.RequestStop(); });
+    };
+    Job.RunConversionJob();
+    EXPECT_EQ(Sources.Outcomes["/src/slow-a.avi"], (TRowOutcome{TRowOutcomeKind::Stopped, "", ""}));
+    EXPECT_EQ(Sources.Outcomes["/src/b.avi"], earlier);
+
+    // Closing the progress window stops the row as well.
+    Sources.List = {};
+    Sources.Add("/src/slow-c.avi", true);
+    Progress.OnStatus = [&] {
+        Progress.OnStatus = nullptr;
+        Ui.Post([&] { Job.RequestClose(); });
+    };
+    Job.RunConversionJob();
+    EXPECT_EQ(Sources.Outcomes["/src/slow-c.avi"], (TRowOutcome{TRowOutcomeKind::Stopped, "", ""}));
+}
+
+TEST_F(JobTest, ARowWhoseCommandCannotBeBuiltFailsWithTheError) {
+    Sources.Add("/src/a.avi", true);
+    Builder.ThrowFor = "/src/a.avi";
+    EXPECT_THROW(Job.RunConversionJob(), std::runtime_error);
+    EXPECT_EQ(Sources.Outcomes["/src/a.avi"],
+              (TRowOutcome{TRowOutcomeKind::Failed, "", "cannot build /src/a.avi"}));
+}
+
+TEST_F(JobTest, AShortOutputIsDoneWithTheEncodersNoteOnIt) {
+    Sources.Add("/src/short-a.avi", true);
+    Job.RunConversionJob();
+    EXPECT_EQ(Sources.Outcomes["/src/short-a.avi"],
+              (TRowOutcome{TRowOutcomeKind::Done, "/tmp/out put/short-a.mp4",
+                           "the output is 4.48 s long, shorter than the 10.00 s asked (the "
+                           "source ends early or is damaged)"}));
+}
+
+// The user is away from the program when the job ends: a notification says what became of
+// the files. The launcher entry follows the job and is cleared at its end.
+TEST_F(JobTest, AJobThatEndsWhileTheUserIsAwayEndsWithANotification) {
+    for (const char* path : {"/src/a.avi", "/src/full-b.avi", "/src/c.avi"})
+        Sources.List.push_back({"True", path, "", "00:00:20", "00:00:00", "00:00:10", ""});
+    Main.Active = false;
+    Job.RunConversionJob();
+
+    EXPECT_EQ(Notifier.Notices,
+              (std::vector<std::string>{"Conversion finished | 2 files converted, 1 failed."}));
+    ASSERT_FALSE(Notifier.Progress.empty());
+    EXPECT_TRUE(std::is_sorted(Notifier.Progress.begin(), Notifier.Progress.end()));
+    EXPECT_GE(Notifier.Progress.front(), 0.0);
+    EXPECT_LE(Notifier.Progress.back(), 1.0);
+    EXPECT_EQ(Notifier.ProgressEnds, 1);
+    // The window heard the time left with every call: the job is too young for an estimate.
+    ASSERT_EQ(Progress.Files.size(), 3u);
+    EXPECT_EQ(Progress.Files[0].TimeLeft, "Time left: estimating...");
+    ASSERT_FALSE(Progress.Pieces.empty());
+    EXPECT_EQ(Progress.Pieces[0].File.TimeLeft, "Time left: estimating...");
+
+    // At the program, the user sees the end for himself.
+    Main.Active = true;
+    Job.RunConversionJob();
+    EXPECT_EQ(Notifier.Notices.size(), 1u);
+    EXPECT_EQ(Notifier.ProgressEnds, 2);
+}
+
+TEST_F(JobTest, TheNotificationTellsAStoppedJobAndNoJobTellsNothing) {
+    Main.Active = false;
+    Job.RunConversionJob(); // an empty list: no job ran
+    Sources.Add("/src/a.avi", false);
+    Job.RunConversionJob(); // nothing checked
+    EXPECT_TRUE(Notifier.Notices.empty());
+    EXPECT_EQ(Notifier.ProgressEnds, 0);
+
+    Sources.List = {};
+    Sources.Add("/src/a.avi", true);
+    Sources.Add("/src/slow-b.avi", true);
+    Progress.OnStatus = [&] {
+        if (Progress.Pieces.back().File.InputPath != "/src/slow-b.avi")
+            return;
+        Progress.OnStatus = nullptr;
+        Ui.Post([&] { Job.RequestStop(); });
+    };
+    Job.RunConversionJob();
+    EXPECT_EQ(Notifier.Notices,
+              (std::vector<std::string>{"Conversion stopped | 1 file converted."}));
+}
+
+TEST(JobEndNotice, SaysHowManyFilesWereConvertedAndHowManyFailed) {
+    struct Case {
+        int Converted, Failed;
+        bool Stopped;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {3, 0, false, "Conversion finished | 3 files converted."},
+        {1, 0, false, "Conversion finished | 1 file converted."},
+        {2, 1, false, "Conversion finished | 2 files converted, 1 failed."},
+        {0, 2, false, "Conversion finished | 0 files converted, 2 failed."},
+        {1, 0, true, "Conversion stopped | 1 file converted."},
+    };
+    for (const Case& c : cases) {
+        const TJobEndNotice notice = JobEndNotice(c.Converted, c.Failed, c.Stopped);
+        EXPECT_EQ(notice.Summary + " | " + notice.Body, c.Text);
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/ConversionJob.h"
 #include "foundation/Log.h"
 #include "preview/PreviewController.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/FakeUiLoop.h"
 #include "support/JobFakes.h"
@@ -75,10 +76,11 @@ protected:
     TFakeMainWindow Main{Seen};
     TFakeMessageBox Box{Seen};
     TFakeDesktopServices Desktop;
+    TFakeDesktopNotifier Notifier;
     TFakeApplication App{Seen};
     TAppFunc Log{Folder.Path()};
     TConversionJob Job{TJobPorts{Builder, Sources, Progress, Main, Main, Box, Ui, Ui, Processes,
-                                 Desktop, App, Log},
+                                 Desktop, Notifier, App, Log},
                        Folder.Path()};
     TFakePlayer Player;
     TTrimState Trim;

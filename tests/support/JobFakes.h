@@ -5,9 +5,20 @@
 #include "engine/JobPorts.h"
 
 #include <functional>
+#include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace clavenor {
+
+// How GoogleTest prints an outcome: its text.
+inline void PrintTo(const TRowOutcome& outcome, std::ostream* out) {
+    *out << "{" << static_cast<int>(outcome.Kind) << " \"" << OutcomeText(outcome) << "\"}";
+}
+
+} // namespace clavenor
 
 namespace clavenor::testing {
 
@@ -35,6 +46,10 @@ public:
         line.Record.OutputFolder = Folder;
         line.StartTime = "00:00:00";
         line.CutDuration = "1";
+        if (!line.Arguments.empty()) {
+            const std::string name = sourcePath.substr(sourcePath.rfind('/') + 1);
+            line.OutputPath = Folder + name.substr(0, name.rfind('.')) + ".mp4";
+        }
         return line;
     }
 };
@@ -42,7 +57,13 @@ public:
 class TFakeSources : public IJobSourceList {
 public:
     std::vector<TSourceFileRow> List;
+    std::map<std::string, TRowOutcome> Outcomes; // by path, as the job left them
+    std::vector<TRowOutcome> OutcomeCalls;       // every outcome set, in order
     std::vector<TSourceFileRow> Rows() const override { return List; }
+    void SetRowOutcome(const std::string& path, const TRowOutcome& outcome) override {
+        Outcomes[path] = outcome;
+        OutcomeCalls.push_back(outcome);
+    }
     void Add(const std::string& path, bool checked) {
         TSourceFileRow row;
         row.CheckStatus = checked ? "True" : "False";
@@ -94,11 +115,13 @@ public:
     bool ShowOutputDirectory = false;
     bool Shutdown = false;
     bool Enabled = true;
+    bool Active = true; // the user is at the program
 
     void SetEnabled(bool enabled) override {
         Seen.push_back(enabled ? "enable" : "disable");
         Enabled = enabled;
     }
+    bool IsActive() const override { return Active; }
     TPostJobSwitches PostJobSwitches() const override { return {ShowOutputDirectory, Shutdown}; }
 
 private:

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -25,16 +26,17 @@ public:
     // What the job hands the window with each call.
     TProgressInputs In{0, 1, "60", "-vcodec mpeg4", ".mp4"};
     std::string Input = "/home/user/Videos/holiday.avi";
+    std::string TimeLeft = "Time left: estimating...";
     std::vector<std::string> Calls;
 };
 
 class ConvertingFormTest : public ::testing::Test {
 protected:
     // A file's run begins, as the job starts it.
-    void Show() { Form.StartFile({Context.In, Context.Input}); }
+    void Show() { Form.StartFile({Context.In, Context.Input, Context.TimeLeft}); }
     // Delivers one piece of output as the job does: status text, then the refresh.
     void Deliver(const std::string& piece) {
-        Form.ShowOutput({{Context.In, Context.Input}, piece});
+        Form.ShowOutput({{Context.In, Context.Input, Context.TimeLeft}, piece});
     }
     // Lets the first piece of the file pass (it only changes the status line).
     void PassFirstPiece() {
@@ -232,3 +234,18 @@ TEST_F(ConvertingFormTest, HidingByTheJobAsksNothing) {
 }
 
 } // namespace
+
+TEST_F(ConvertingFormTest, TheTimeLeftShowsUnderTheCounterAsTheJobTellsIt) {
+    Show();
+    EXPECT_EQ(Form.lblTimeLeft->text(), "Time left: estimating...");
+    PassFirstPiece();
+    Context.TimeLeft = "Time left: 00:01:05";
+    Deliver("frame=  100 q=4.0 size=     120kB time=4.00 bitrate= 983.0kbits/s");
+    EXPECT_EQ(Form.lblTimeLeft->text(), "Time left: 00:01:05");
+    // Under the counter, and on the window's face above its status line.
+    const QRect counter = Form.lblPersent->geometry();
+    const QRect timeLeft = Form.lblTimeLeft->geometry();
+    EXPECT_GE(timeLeft.top(), counter.bottom());
+    EXPECT_LE(timeLeft.bottom(), Form.statState->geometry().top());
+    EXPECT_TRUE(Form.lblTimeLeft->isVisible());
+}

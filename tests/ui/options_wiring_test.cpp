@@ -3,9 +3,8 @@
 // the main window, and a profile picked in the main list sets the dialog's options.
 
 #include "shell/ui/ClavenorWiring.h"
-#include "support/FakeDesktopServices.h"
 #include "support/TempFolder.h"
-#include "support/UiFakes.h"
+#include "support/WiringFakes.h"
 #include "widgets/Skin.h"
 
 #include <QComboBox>
@@ -23,15 +22,8 @@ TEST(OptionsWiring, StoredProfilesReachTheMainListAndTheOptionsButtonShowsTheDia
     WriteWholeFile(program + "Config/UserProfileInfo.ini",
                    "\r\n[Travel]\r\nTravel=-1|3|2|5|1|0\r\n\r\n[Home]\r\nHome=0|1|2|5|1|2\r\n");
 
-    TRecordingMessageBox messages;
-    TScriptedQuestions questions;
-    TScriptedFolderBrowser browser;
-    TFakeDesktopServices desktop;
-    TRecordingApplication application;
-    TRecordingCommands commands;
-    TClavenorWiring wiring(
-        program, tmp.Path() + "home",
-        TWiringPorts{messages, questions, browser, desktop, application, commands});
+    TFakeWiringPorts fakes;
+    TClavenorWiring wiring(program, tmp.Path() + "home", fakes.Ports());
     TFrmMainForm& form = wiring.MainForm();
     form.show();
     EXPECT_EQ(form.cbbProfile->count(), 7);
@@ -44,7 +36,7 @@ TEST(OptionsWiring, StoredProfilesReachTheMainListAndTheOptionsButtonShowsTheDia
     EXPECT_FALSE(options.isModal());
     EXPECT_TRUE(form.isEnabled());
     EXPECT_EQ(options.cbbCustomProfile->count(), 2);
-    EXPECT_TRUE(commands.Calls.empty()); // the dialog is the wiring's own
+    EXPECT_TRUE(fakes.Commands.Calls.empty()); // the dialog is the wiring's own
 
     // Picking "Travel" in the main list applies it; the dialog shows the stored options.
     form.cbbProfile->setCurrentIndex(5);

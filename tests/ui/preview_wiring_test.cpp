@@ -7,6 +7,7 @@
 #include "preview/ui/VideoSurface.h"
 #include "shell/ui/ClavenorWiring.h"
 #include "support/ClipMaker.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/TempFolder.h"
 #include "support/UiFakes.h"
@@ -60,9 +61,10 @@ protected:
         Clip = Tmp.Path() + "in/four seconds.avi";
         fs::create_directories(Tmp.Path() + "in");
         fs::copy_file(Clips->Path() + "four seconds.avi", Clip);
-        Wiring = std::make_unique<TClavenorWiring>(
-            Program(), Tmp.Path() + "home",
-            TWiringPorts{Box, Questions, Browser, Desktop, Application, Commands});
+        Wiring = std::make_unique<TClavenorWiring>(Program(), Tmp.Path() + "home",
+                                                   TWiringPorts{Box, Questions, Browser, Desktop,
+                                                                Notifier, FileManager, Application,
+                                                                Commands});
         Box.Wiring = Wiring.get();
         Form().show();
     }
@@ -89,6 +91,8 @@ protected:
     TScriptedQuestions Questions;
     TScriptedFolderBrowser Browser;
     TFakeDesktopServices Desktop;
+    TFakeDesktopNotifier Notifier;
+    TFakeFileManager FileManager;
     TRecordingApplication Application;
     TRecordingCommands Commands;
     std::unique_ptr<TClavenorWiring> Wiring;

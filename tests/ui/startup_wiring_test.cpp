@@ -8,6 +8,7 @@
 #include "shell/ui/ClavenorWiring.h"
 #include "shell/ui/FlashForm.h"
 #include "shell/ui/StartupWiring.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/TempFolder.h"
 #include "support/UiFakes.h"
@@ -95,9 +96,10 @@ protected:
     TFrmMainForm& Make() {
         Startup = std::make_unique<TStartupWiring>(Program.Path(), kProbe, Messages, Desktop,
                                                    Events, [this] { ++EndRequests; });
-        Wiring = std::make_unique<TClavenorWiring>(
-            Program.Path(), Home.Path(),
-            TWiringPorts{Messages, Questions, Browser, Desktop, Application, Startup->Commands()});
+        Wiring = std::make_unique<TClavenorWiring>(Program.Path(), Home.Path(),
+                                                   TWiringPorts{Messages, Questions, Browser,
+                                                                Desktop, Notifier, FileManager,
+                                                                Application, Startup->Commands()});
         Startup->Attach(Wiring->MainForm());
         return Wiring->MainForm();
     }
@@ -117,6 +119,8 @@ protected:
     TScriptedQuestions Questions;
     TScriptedFolderBrowser Browser;
     TFakeDesktopServices Desktop;
+    TFakeDesktopNotifier Notifier;
+    TFakeFileManager FileManager;
     TRecordingApplication Application;
     TQtPendingEvents Events;
     int EndRequests = 0;

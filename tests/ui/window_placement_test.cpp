@@ -100,7 +100,7 @@ TEST_F(WindowPlacementTest, EveryWindowOpensCentredOnTheMainWindowWhereverItWasM
             {"progress window",
              centreOfShown(progress,
                            [&] {
-                               progress.StartFile({{0, 1, "60", "", ".mp4"}, "a"});
+                               progress.StartFile({{0, 1, "60", "", ".mp4"}, "a", ""});
                            })},
             {"busy window", centreOfShown(busy, [&] { busy.show(); })},
             {"Error Info", centreOfShown(errorInfo, [&] { errorInfo.open(); })},

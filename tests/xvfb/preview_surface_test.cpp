@@ -4,6 +4,7 @@
 
 #include "preview/ui/DSVideoWindowEx1.h"
 #include "shell/ui/ClavenorWiring.h"
+#include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
@@ -45,9 +46,10 @@ protected:
         fs::create_directories(Tmp.Path() + "Clavenor/Config");
         Clip = Tmp.Path() + "pattern.avi";
         MakePattern(Clip, 20);
-        Wiring = std::make_unique<TClavenorWiring>(
-            Tmp.Path() + "Clavenor/", Tmp.Path() + "home",
-            TWiringPorts{Messages, Questions, Browser, Desktop, Application, Commands});
+        Wiring = std::make_unique<TClavenorWiring>(Tmp.Path() + "Clavenor/", Tmp.Path() + "home",
+                                                   TWiringPorts{Messages, Questions, Browser,
+                                                                Desktop, Notifier, FileManager,
+                                                                Application, Commands});
         Wiring->MainForm().show();
         ASSERT_TRUE(WaitUntil([&] { return Wiring->MainForm().isVisible(); }));
         Wiring->Sources().Controller().DropFlow({Clip});
@@ -62,6 +64,8 @@ protected:
     TScriptedQuestions Questions;
     TScriptedFolderBrowser Browser;
     TFakeDesktopServices Desktop;
+    TFakeDesktopNotifier Notifier;
+    TFakeFileManager FileManager;
     TRecordingApplication Application;
     TRecordingCommands Commands;
     std::unique_ptr<TClavenorWiring> Wiring;

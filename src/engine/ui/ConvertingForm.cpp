@@ -94,8 +94,10 @@ TfrmConverting::TfrmConverting(IProgressWindowContext& context, IQuestionPort& q
     lblCurprog = MakeLabel(this, "lblCurprog", "Current File:", QRect(16, 157, 200, 16),
                            SkinFont(11), caption);
     ProgressBar1 = MakeBar(this, "ProgressBar1", QRect(16, 174, 388, 12));
-    lblPersent = MakeLabel(this, "lblPersent", "Current: 1, Total: ...", QRect(16, 202, 270, 18),
+    lblPersent = MakeLabel(this, "lblPersent", "Current: 1, Total: ...", QRect(16, 194, 270, 18),
                            SkinFont(12, true), Qt::white);
+    lblTimeLeft =
+        MakeLabel(this, "lblTimeLeft", "", QRect(16, 213, 270, 16), SkinFont(11), caption);
 
     btnStop = new TPictureButton("stopjob", this);
     btnStop->setObjectName("btnStop");
@@ -130,6 +132,7 @@ TfrmConverting::TfrmConverting(IProgressWindowContext& context, IQuestionPort& q
 
 void TfrmConverting::StartFile(const TProgressFile& file) {
     CurrentFile = file;
+    ViewState.TimeLeft = file.TimeLeft;
     ViewState.RefreshCount = 0;
     ViewState.Current.SetPosition(0);
     Mirror();
@@ -145,6 +148,7 @@ void TfrmConverting::ShowOutput(const TProgressPiece& piece) {
     CurrentFile = piece.File;
     ViewState.Status = piece.Text;
     ViewState.CurFileName = piece.File.InputPath;
+    ViewState.TimeLeft = piece.File.TimeLeft;
     Mirror();
     actRefreshProgress->trigger();
 }
@@ -240,6 +244,7 @@ void TfrmConverting::Mirror() {
         lblCurFileName->fontMetrics().elidedText(path, Qt::ElideMiddle, lblCurFileName->width()));
     lblCurFileName->setToolTip(path);
     lblPersent->setText(QString::fromStdString(ViewState.Persent));
+    lblTimeLeft->setText(QString::fromStdString(ViewState.TimeLeft));
     StatusPanel->setText(OneLine(ViewState.Status));
     ProgressBar1->setRange(ViewState.Current.Min, ViewState.Current.Max);
     ProgressBar1->setValue(ViewState.Current.Position);

@@ -51,6 +51,7 @@ public:
     QLabel* lblCurprog = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* lblPersent = nullptr;
+    QLabel* lblTimeLeft = nullptr; // the whole job's time left, under the counter
     TPictureButton* btnStop = nullptr;
     QLabel* lblCaption = nullptr;       // the caption bar's text
     TPictureButton* btnClose = nullptr; // the caption bar's close command

@@ -2,6 +2,8 @@
 
 #include "foundation/ProgramFolder.h"
 #include "platform/LinuxDesktopServices.h"
+#include "platform/ui/DBusDesktopNotifier.h"
+#include "platform/ui/DBusFileManager.h"
 #include "settings/UserSettings.h"
 #include "shell/ui/ClavenorApplication.h"
 #include "shell/ui/ClavenorWiring.h"
@@ -50,11 +52,20 @@ int RunClavenor(TClavenorApplication& app) {
                                QMetaObject::invokeMethod(
                                    &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
                            });
+    TDBusDesktopNotifier notifier;
+    TDBusFileManager fileManager(desktop);
     TClavenorWiring wiring(programFolder, UserHomeFolder(),
-                           TWiringPorts{messageBox, messageBox, folderBrowser, desktop, application,
-                                        startup.Commands()});
+                           TWiringPorts{messageBox, messageBox, folderBrowser, desktop, notifier,
+                                        fileManager, application, startup.Commands()});
     TFrmMainForm& mainForm = wiring.MainForm();
     startup.Attach(mainForm);
+    // A click on the notice that a job has ended brings the main window up.
+    QObject::connect(&notifier, &TDBusDesktopNotifier::activated, &mainForm, [&mainForm] {
+        mainForm.setWindowState(mainForm.windowState() & ~Qt::WindowMinimized);
+        mainForm.show();
+        mainForm.raise();
+        mainForm.activateWindow();
+    });
     // Boxes, questions and the folder browser open centred on the main window.
     messageBox.SetMainWindow(&mainForm);
     folderBrowser.SetMainWindow(&mainForm);

@@ -75,11 +75,16 @@ TClavenorWiring::TClavenorWiring(std::string programFolder, std::string homeFold
     Rows = std::make_unique<TJobSourceRows>(list);
     ConversionJob = std::make_unique<TConversionJob>(
         TJobPorts{*CustomProc, *Rows, *Progress, *MainWindow, MainWindowState, Ports.MessageBox,
-                  Events, Events, Processes, Ports.Desktop, Ports.Application, AppFunc},
+                  Events, Events, Processes, Ports.Desktop, Ports.Notifier, Ports.Application,
+                  AppFunc},
         ProgramFolder);
     ProgressContext->AttachJob(*ConversionJob);
     MainWindow->AttachSourceList(SourceFiles->Grid(), SourceFiles->Controller(),
                                  SourceFiles->Trim());
+    IFileManager& fileManager = Ports.FileManager;
+    QObject::connect(&SourceFiles->Grid(), &TSourceFileGrid::outputFolderRequested,
+                     &SourceFiles->Grid(),
+                     [&fileManager](const std::string& path) { fileManager.ShowItem(path); });
     MainWindow->AttachConversionJob(*ConversionJob);
 }
 

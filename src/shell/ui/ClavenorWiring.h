@@ -12,6 +12,8 @@
 #include "engine/ConversionJob.h"
 #include "engine/ui/ConvertingForm.h"
 #include "foundation/Log.h"
+#include "platform/DesktopNotifier.h"
+#include "platform/FileManager.h"
 #include "platform/LinuxProcessServices.h"
 #include "preview/PreviewPorts.h"
 #include "preview/ui/PreviewWiring.h"
@@ -45,6 +47,8 @@ struct TWiringPorts {
     IQuestionPort& Questions;
     IFolderBrowser& FolderBrowser;
     IDesktopServices& Desktop;
+    IDesktopNotifier& Notifier; // the job's launcher progress and end notification
+    IFileManager& FileManager;  // the list's "Open Output Folder"
     IApplicationPort& Application;
     IMainFormCommands& Commands;
 };

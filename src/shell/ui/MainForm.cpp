@@ -316,6 +316,12 @@ void TFrmMainForm::SetEnabled(bool enabled) {
     setEnabled(enabled);
 }
 
+// The progress window is a window of its own: while it is the active one, the user is at the
+// program too.
+bool TFrmMainForm::IsActive() const {
+    return QApplication::activeWindow() != nullptr;
+}
+
 void TFrmMainForm::btnSelectOutputFolderClick() {
     Model.SetOutputFolder(
         SelectOutputFolder(Model.OutputFolder(), Ports.FolderBrowser, Ports.MessageBox));

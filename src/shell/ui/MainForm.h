@@ -136,6 +136,7 @@ public:
 
     // The job's view of the window (IMainWindowPort).
     void SetEnabled(bool enabled) override;
+    bool IsActive() const override;
 
     // --- operations ---
     // Fills the settings selectors and loads the user settings into the model.

@@ -4,10 +4,12 @@
 #include "sources/ui/TimeCellEdit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -434,6 +436,30 @@ void TSourceFileGrid::mouseReleaseEvent(QMouseEvent* event) {
 void TSourceFileGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     QTreeView::closeEditor(editor, hint);
     emit cellEdited();
+}
+
+QMenu* TSourceFileGrid::MakeRowMenu(int row) {
+    auto* menu = new QMenu(this);
+    QAction* open = menu->addAction(QStringLiteral("Open Output Folder"));
+    open->setObjectName(QStringLiteral("actOpenOutputFolder"));
+    const TRowOutcome& outcome = model_.List().Outcome(static_cast<std::size_t>(row));
+    const std::string output = outcome.OutputPath;
+    open->setEnabled(outcome.Kind == TRowOutcomeKind::Done && !output.empty());
+    connect(open, &QAction::triggered, this,
+            [this, output] { emit outputFolderRequested(output); });
+    return menu;
+}
+
+// By the mouse on the row under it; by the keyboard (the menu key) on the current row.
+void TSourceFileGrid::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    const QModelIndex index = byMouse ? indexAt(event->pos()) : currentIndex();
+    if (!index.isValid())
+        return;
+    QMenu* menu = MakeRowMenu(index.row());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(byMouse ? event->globalPos()
+                        : viewport()->mapToGlobal(visualRect(index).bottomLeft()));
 }
 
 void TSourceFileGrid::startDrag(Qt::DropActions) {

@@ -3,8 +3,9 @@
 // mirrors the list's selection and focused row, toggles the check box at the first click,
 // sizes its columns so that sizes and times are never cut (the file name column takes the rest
 // of the width), and reports keys, clicks, rows dragged out and files dropped on it as
-// signals; the start and end times are edited in place. ConnectSourceGrid wires those signals to
-// the list's commands.
+// signals; the start and end times are edited in place. ConnectSourceGrid wires those signals
+// to the list's commands. A row's context menu offers "Open Output Folder" once the row was
+// converted.
 
 #include "sources/ui/SourceFileGridModel.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 
 class QDrag;
+class QMenu;
 class QMimeData;
 
 namespace clavenor {
@@ -41,7 +43,13 @@ public:
     // True while an editor is open in a cell.
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
+    // The context menu of row: "Open Output Folder" (actOpenOutputFolder), enabled when the
+    // row's last conversion made a file. A child of the grid; the caller may delete it.
+    QMenu* MakeRowMenu(int row);
+
 signals:
+    // "Open Output Folder" was chosen on a converted row: the file it made.
+    void outputFolderRequested(const std::string& outputPath);
     // A key went down while the grid had the focus (before the grid acted on it).
     void keyDown(bool isDeleteKey);
     // A key went up while the grid had the focus.
@@ -63,6 +71,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

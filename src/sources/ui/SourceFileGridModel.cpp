@@ -42,6 +42,41 @@ QIcon CheckHeaderIcon() {
     return QIcon(picture);
 }
 
+// The marks of a row's outcome, drawn before the file name: a green tick in a circle for done,
+// an amber triangle with "!" for failed, a grey square for stopped.
+QIcon OutcomeIcon(TRowOutcomeKind kind) {
+    constexpr int kSize = 14;
+    QPixmap picture(kSize, kSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (kind) {
+    case TRowOutcomeKind::Done:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x2E, 0x9E, 0x4F));
+        painter.drawEllipse(QRectF(0.5, 0.5, 13, 13));
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({QPointF(3.8, 7.2), QPointF(6, 9.6), QPointF(10.4, 4.4)}));
+        break;
+    case TRowOutcomeKind::Failed:
+        painter.setPen(QPen(QColor(0x8A, 0x5A, 0x00), 1));
+        painter.setBrush(QColor(0xF2, 0xB1, 0x1E));
+        painter.drawPolygon(QPolygonF({QPointF(7, 0.8), QPointF(13.4, 13), QPointF(0.6, 13)}));
+        painter.setPen(QPen(QColor(0x30, 0x20, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(7, 5), QPointF(7, 8.6));
+        painter.drawPoint(QPointF(7, 11));
+        break;
+    case TRowOutcomeKind::Stopped:
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x80, 0x88, 0x94));
+        painter.drawRoundedRect(QRectF(2, 2, 10, 10), 1.5, 1.5);
+        break;
+    case TRowOutcomeKind::None:
+        break;
+    }
+    return QIcon(picture);
+}
+
 } // namespace
 
 const std::array<const char*, TSourceFileGridModel::ColumnCount>&
@@ -61,7 +96,10 @@ TSourceFileGridModel::ColumnCaptions() {
 }
 
 TSourceFileGridModel::TSourceFileGridModel(TSourceFileList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {
+    : QAbstractTableModel(parent),
+      list_(list), outcomeMarks_{QIcon(), OutcomeIcon(TRowOutcomeKind::Done),
+                                 OutcomeIcon(TRowOutcomeKind::Failed),
+                                 OutcomeIcon(TRowOutcomeKind::Stopped)} {
     list_.SetObserver(this);
 }
 
@@ -89,6 +127,17 @@ QVariant TSourceFileGridModel::data(const QModelIndex& index, int role) const {
                                           : QVariant();
     if (role == Qt::EditRole)
         return QString::fromStdString(FieldOf(row, column));
+    // The outcome of the row's last conversion: a mark before its name, and one line that the
+    // tooltip shows and a screen reader reads as the name's description.
+    if (column == colSourceFileName) {
+        const TRowOutcome& outcome = list_.Outcome(static_cast<std::size_t>(index.row()));
+        if (outcome.Kind != TRowOutcomeKind::None) {
+            if (role == Qt::DecorationRole)
+                return outcomeMarks_[static_cast<std::size_t>(outcome.Kind)];
+            if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
+                return QFile::decodeName(QByteArray::fromStdString(OutcomeText(outcome)));
+        }
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         // Paths are file-system bytes; show them as the file manager does.
         if (column == colSourceFileName)

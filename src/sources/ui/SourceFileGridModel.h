@@ -7,6 +7,7 @@
 #include "sources/SourceFileList.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 
 #include <array>
 
@@ -74,6 +75,7 @@ private:
     void EndUpdate() override;
 
     TSourceFileList& list_;
+    std::array<QIcon, 4> outcomeMarks_; // by TRowOutcomeKind, drawn once
     int inListChange_ = 0;
     int updateDepth_ = 0;
 };
