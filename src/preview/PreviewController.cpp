@@ -111,7 +111,8 @@ void TPreviewController::PreviewOpenAndPlay(const std::string& path) {
         PreviewPause(); // makes the player ready before it runs
         PreviewPlay();
         events_.Pause(10);
-        if (trim_.TrimBarReady)
+        // A file opens at its start: a seek to 0 would only hold up the first picture.
+        if (trim_.TrimBarReady && trim_.TrimStartSeconds > 0)
             SeekPreview(static_cast<std::int64_t>(trim_.TrimStartSeconds) * 1000);
         previewPlaying_ = true;
         view_.ShowLogo(false);
