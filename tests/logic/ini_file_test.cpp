@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -645,4 +647,56 @@ TEST_F(IniFileTest, RandomFilesSurviveAWriteAndReadBackTheSame) {
         }
     }
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"test.ini"}));
+}
+
+// A writer killed at random moments: the file is always one whole state the writer made
+// (every key present, a prefix of them one version ahead), never a torn one. The hard-linked
+// case is left out: it is rewritten in place, which cannot be whole.
+TEST_F(IniFileTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
+    const std::string file = folder.Path() + "settings.ini";
+    constexpr int kKeys = 120;
+    {
+        std::string text = "[S]\r\n";
+        for (int k = 0; k < kKeys; ++k)
+            text += "key" + std::to_string(k) + "=0\r\n";
+        WriteWholeFile(file, text);
+    }
+    std::mt19937 rng(20261212);
+    int killedMidWay = 0;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Versions go up by one key at a time, for ever, until the kill.
+            TIniFile32 ini(file);
+            // Goes on from the version the last key has: keys already ahead get it again.
+            int version = ini.ReadInteger("S", "key" + std::to_string(kKeys - 1), 0);
+            for (;;) {
+                ++version;
+                for (int k = 0; k < kKeys; ++k)
+                    ini.WriteString("S", "key" + std::to_string(k), std::to_string(version));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 4000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        killedMidWay += WIFSIGNALED(status);
+
+        const TIniFile32 ini(file);
+        const int first = ini.ReadInteger("S", "key0", -1);
+        const int last = ini.ReadInteger("S", "key" + std::to_string(kKeys - 1), -1);
+        ASSERT_TRUE(first == last || first == last + 1)
+            << "attempt " << attempt << ": " << first << " " << last;
+        bool ahead = true; // the keys one version ahead come first
+        for (int k = 0; k < kKeys; ++k) {
+            const int value = ini.ReadInteger("S", "key" + std::to_string(k), -1);
+            ASSERT_TRUE(value == last || value == first)
+                << "attempt " << attempt << ": key" << k << " = " << value;
+            if (value != first)
+                ahead = false;
+            ASSERT_TRUE(ahead || value == last) << "attempt " << attempt << ": key" << k;
+        }
+    }
+    EXPECT_EQ(killedMidWay, 300);
 }
