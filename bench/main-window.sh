@@ -2,7 +2,7 @@
 # Measures the main window by hand (figures for reports, never for tests), under its own Xvfb
 # (the idle part with the openbox window manager when it is installed):
 #   1. time from the process start to the main window shown (mapped), N runs, taken by
-#      bench/startup_watch.cpp from the X server's map notifications;
+#      bench/startup_figures.cpp from the X server's map notifications;
 #   2. the idle window, nothing moving, over S seconds: wake-ups per second (the context
 #      switches of all the program's threads, voluntary and not, from /proc/<pid>/task/*/status:
 #      every return from a wait is one) and the CPU it used.
@@ -54,11 +54,13 @@ for i in "${!folders[@]}"; do
 done
 
 if [ "$runs" -gt 0 ]; then
-    # startup_watch is built by CMake with everything else (build/bench/).
-    [ -x "$here/build/bench/startup_watch" ] || cmake --build "$here/build" --target startup_watch
+    # startup_figures is built by CMake with everything else (build/bench/).
+    [ -x "$here/build/bench/startup_figures" ] || cmake --build "$here/build" --target startup_figures
     for i in "${!folders[@]}"; do
         echo "${folders[$i]}: start-up to window shown, $runs runs (ms):"
-        mapfile -t times < <("$here/build/bench/startup_watch" "$work/program$i/clavenor" "$runs")
+        # Its second figure: the main window shown (after the splash).
+        mapfile -t times < <("$here/build/bench/startup_figures" "$work/program$i/clavenor" \
+            "$runs" | awk '{print $2}')
         printf '  %s\n' "${times[*]}"
         printf '%s\n' "${times[@]}" | sort -n |
             awk '{a[NR]=$1} END {printf "  median %d ms, min %d ms, max %d ms\n", a[int((NR+1)/2)], a[1], a[NR]}'
@@ -66,7 +68,7 @@ if [ "$runs" -gt 0 ]; then
 fi
 
 # The idle figures under a window manager, as on a desktop. (Start-up is timed without one:
-# startup_watch sees the map of top-level windows, which a window manager reparents.)
+# startup_figures sees the map of top-level windows, which a window manager reparents.)
 if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     wm=$!
