@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -149,3 +150,59 @@ TEST(MainWindowConversion, ARowTrimmedWithTheBarIsConvertedToItsCutLength) {
 }
 
 } // namespace
+
+namespace {
+
+// The names of files in folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Sources named with quotes, blanks, a leading "-", "$(...)", a newline, invalid UTF-8, emoji
+// and 200 characters, converted into a folder named the same way: every file lands at its own
+// name, nothing else is written, and no name is run as a command.
+TEST(MainWindowConversion, HostileNamesAreConvertedToTheirOwnNamesAndNothingElse) {
+    TWindowWithEncoder run(2.0);
+    const std::string in = run.tmp.Path() + "in -\"$(touch in-ran)\" \xF0\x9F\x8E\xAC\xFF/";
+    const std::string output = run.tmp.Path() + "out 'x' $(touch out-ran) \xFE\n-dir";
+    fs::create_directories(in);
+    const std::vector<std::string> bases = {
+        "it's \"quoted\"",     "-leading dash",       "$(touch pwned) `id`",
+        "new\nline",           "bytes \xFF\xFE here", "emoji \xF0\x9F\x8E\xAC clip",
+        std::string(200, 'n'),
+    };
+    std::vector<std::string> sources;
+    for (const std::string& base : bases) {
+        sources.push_back(in + base + ".avi");
+        fs::copy_file(run.clip, sources.back());
+    }
+    TFrmMainForm& form = run.Form();
+    run.wiring->MainWindowModel().SetOutputFolder(output);
+    run.wiring->Sources().Controller().DropFlow(sources);
+    TSourceFileList& list = run.wiring->Sources().List();
+    ASSERT_TRUE(WaitUntil([&] { return list.Count() == bases.size(); }));
+
+    form.btnConvert->click();
+    EXPECT_TRUE(run.fakes.Messages.Shown.empty()) << run.fakes.Messages.Shown[0].first;
+    std::vector<std::string> expected;
+    for (const std::string& base : bases)
+        expected.push_back(base + ".mp4");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(output), expected);
+    for (const std::string& name : expected)
+        EXPECT_NEAR(ProbeMedia(output + "/" + name).Seconds(), 2.0, 0.5) << name;
+    // Nothing ran: no file made by a name read as a command, anywhere we look.
+    for (const std::string& folder : {run.tmp.Path(), run.program, in, std::string(".")})
+        for (const char* made : {"pwned", "in-ran", "out-ran"})
+            EXPECT_FALSE(fs::exists(folder + "/" + made)) << folder << made;
+    // The log holds each run's full command line with the names as they are.
+    const std::string log = run.Log();
+    for (const std::string& source : sources)
+        EXPECT_NE(log.find("|Encoder exit code 0: " + source), std::string::npos) << source;
+}
