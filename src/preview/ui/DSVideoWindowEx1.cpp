@@ -1,5 +1,6 @@
 #include "preview/ui/DSVideoWindowEx1.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <cstdio>
@@ -16,6 +17,12 @@ void* GetProcAddress(void*, const char* name) {
 } // namespace
 
 TDSVideoWindowEx1::TDSVideoWindowEx1(QWidget* parent) : QOpenGLWidget(parent) {
+    // A window of its own: each new picture then redraws and presents only these 253 x 152
+    // pixels, not the whole main window around them. Without a graphics card (Mesa's
+    // llvmpipe) that halves the processor time a playing clip takes.
+    // The widgets around it stay without windows of their own.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    setAttribute(Qt::WA_NativeWindow);
     connect(this, &QOpenGLWidget::frameSwapped, this, [this] { Swapped(); });
 }
 
