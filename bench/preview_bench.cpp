@@ -21,7 +21,13 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace clavenor;
@@ -55,6 +61,35 @@ void Idle(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// CPU seconds of each of the process's threads by name (mpv's threads, Mesa's llvmpipe-N,
+// the UI thread under the program's name, ...), from /proc.
+std::map<std::string, double> ThreadCpuSeconds() {
+    std::map<std::string, double> byName;
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream commFile(task.path() / "comm");
+        std::string name;
+        std::getline(commFile, name);
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        double user = 0, system = 0;
+        // After the name: state is field 3; utime and stime are fields 14 and 15.
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14)
+                user = std::stod(field);
+            if (i == 15)
+                system = std::stod(field);
+        }
+        byName[name] += (user + system) / ticks;
+    }
+    return byName;
 }
 
 double CpuSeconds() {
@@ -136,6 +171,7 @@ int main(int argc, char** argv) {
     Idle(1000);
     const int shownBefore = surface->PicturesShown();
     const double cpuBefore = CpuSeconds();
+    const auto threadsBefore = ThreadCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     Idle(cpuSeconds * 1000);
@@ -143,6 +179,12 @@ int main(int argc, char** argv) {
     const double cpu = CpuSeconds() - cpuBefore;
     std::printf("playing: %.1f%% of one core over %.1f s, %.1f pictures/s shown\n",
                 100 * cpu / wall, wall, (surface->PicturesShown() - shownBefore) / wall);
+    for (const auto& [name, seconds] : ThreadCpuSeconds()) {
+        const auto before = threadsBefore.find(name);
+        const double used = seconds - (before == threadsBefore.end() ? 0 : before->second);
+        if (used > 0)
+            std::printf("  %-16s %5.1f%%\n", name.c_str(), 100 * used / wall);
+    }
     std::fflush(stdout);
     form.btnStop->click();
     std::_Exit(0);
