@@ -25,7 +25,7 @@ ticks=$(getconf CLK_TCK)
 x0=$(awk '{print $14 + $15}' "/proc/$xserver/stat")
 t0=$(date +%s.%N)
 "$here/build/bench/preview_bench" "$work/Clavenor/" "$work/home" "$work/vga.mp4" "$runs" \
-    "$work/qvga.mp4" "$seconds" 2>/dev/null
+    "$work/qvga.mp4" "$seconds" "${3:-default}" 2>/dev/null
 x1=$(awk '{print $14 + $15}' "/proc/$xserver/stat")
 t1=$(date +%s.%N)
 awk -v x="$((x1 - x0))" -v t="$ticks" -v a="$t0" -v b="$t1" \

@@ -6,7 +6,8 @@
 //      seconds, in % of one core.
 //
 // Usage: preview_bench <program folder> <home folder> <first-frame clip> <runs>
-//                      <cpu clip> <cpu seconds>
+//                      <cpu clip> <cpu seconds> [default|opengl|software]
+// The last names the video surface; default: the one the program takes.
 
 #include "preview/ui/DSVideoWindowEx1.h"
 #include "shell/MainFormCommands.h"
@@ -103,9 +104,9 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
     TClavenorApplication app(argc, argv);
-    if (argc != 7) {
+    if (argc != 7 && argc != 8) {
         std::fprintf(stderr, "usage: preview_bench <program> <home> <clip> <runs> <cpu clip> "
-                             "<cpu seconds>\n");
+                             "<cpu seconds> [default|opengl|software]\n");
         return 2;
     }
     const int runs = std::atoi(argv[4]);
@@ -117,16 +118,25 @@ int main(int argc, char** argv) {
     TNoMainFormCommands commands;
     TFakeDesktopNotifier notifier;
     TFakeFileManager fileManager;
+    // The surface: the program's own choice, or the one named.
+    const std::string surfaceName = argc == 8 ? argv[7] : "default";
+    TVideoSurfaceFactory factory = DefaultVideoSurfaceFactory();
+    if (surfaceName == "opengl")
+        factory = &MakeOpenGlVideoSurface;
+    else if (surfaceName == "software")
+        factory = &MakeSoftwareVideoSurface;
     TClavenorWiring wiring(argv[1], argv[2],
                            TWiringPorts{messageBox, messageBox, folderBrowser, desktop, notifier,
-                                        fileManager, application, commands});
+                                        fileManager, application, commands},
+                           factory);
     TFrmMainForm& form = wiring.MainForm();
     form.show();
-    auto* surface = dynamic_cast<TDSVideoWindowEx1*>(form.DSVideoWindowEx1);
+    auto* surface = dynamic_cast<IShownPictures*>(form.DSVideoWindowEx1);
     if (!surface) {
-        std::fprintf(stderr, "no OpenGL surface on this platform\n");
+        std::fprintf(stderr, "no surface that draws pictures on this platform\n");
         return 1;
     }
+    std::printf("surface: %s\n", dynamic_cast<TDSVideoWindowEx1*>(surface) ? "OpenGL" : "software");
     Idle(500);
     TSourceFileList& list = wiring.Sources().List();
     wiring.Sources().Controller().DropFlow({argv[3], argv[5]});
@@ -144,14 +154,14 @@ int main(int argc, char** argv) {
         // Taken at the first picture's swap, whether inside the click or after it.
         qint64 shownAt = -1;
         QElapsedTimer clock;
-        const auto connection = QObject::connect(surface, &TDSVideoWindowEx1::PictureShown, [&] {
+        surface->SetOnPictureShown([&] {
             if (shownAt < 0)
                 shownAt = clock.nsecsElapsed();
         });
         clock.start();
         form.btnPlay->click();
         const bool shown = Wait([&] { return shownAt >= 0; }, 5000);
-        QObject::disconnect(connection);
+        surface->SetOnPictureShown({});
         if (!shown) {
             std::fprintf(stderr, "no picture after Play\n");
             return 1;

@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <bit>
 #include <charconv>
 #include <chrono>
 #include <clocale>
@@ -366,6 +367,22 @@ void TMpvPlayer::DrainEvents(TEngine& engine) {
     }
 }
 
+namespace {
+
+// Makes engine's render context from parameters; its updates reach the UI thread.
+void MakeRenderer(TMpvPlayer::TEngine& engine, mpv_render_param* parameters) {
+    mpv_render_context* renderer = nullptr;
+    const int code = mpv_render_context_create(&renderer, engine.Handle.get(), parameters);
+    if (code < 0)
+        throw TPlayerError("The video window cannot show the player's pictures: " + MpvError(code) +
+                           ".");
+    engine.Renderer.reset(renderer);
+    mpv_render_context_set_update_callback(renderer, &TMpvCallbacks::RenderUpdate,
+                                           &engine.Callbacks);
+}
+
+} // namespace
+
 void TMpvPlayer::CreateRenderer(TGetProcAddress getProcAddress, void* context) {
     if (!engine_ || engine_->Renderer)
         return;
@@ -376,14 +393,16 @@ void TMpvPlayer::CreateRenderer(TGetProcAddress getProcAddress, void* context) {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
         {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
         {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context* renderer = nullptr;
-    const int code = mpv_render_context_create(&renderer, engine_->Handle.get(), parameters);
-    if (code < 0)
-        throw TPlayerError("The video window cannot show the player's pictures: " + MpvError(code) +
-                           ".");
-    engine_->Renderer.reset(renderer);
-    mpv_render_context_set_update_callback(renderer, &TMpvCallbacks::RenderUpdate,
-                                           &engine_->Callbacks);
+    MakeRenderer(*engine_, parameters);
+}
+
+void TMpvPlayer::CreateSoftwareRenderer() {
+    if (!engine_ || engine_->Renderer)
+        return;
+    mpv_render_param parameters[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr}};
+    MakeRenderer(*engine_, parameters);
 }
 
 void TMpvPlayer::Render(int framebuffer, int width, int height) {
@@ -393,6 +412,20 @@ void TMpvPlayer::Render(int framebuffer, int width, int height) {
     int flipY = 1; // OpenGL counts rows from the bottom; the picture comes top row first
     mpv_render_param parameters[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context_render(engine_->Renderer.get(), parameters);
+}
+
+void TMpvPlayer::RenderSoftware(void* pixels, int width, int height, std::size_t stride) {
+    if (!engine_ || !engine_->Renderer)
+        return;
+    int size[2] = {width, height};
+    // The words 0xXXRRGGBB: blue first in memory on a little-endian machine.
+    const char* format = std::endian::native == std::endian::little ? "bgr0" : "0rgb";
+    mpv_render_param parameters[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                     {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(format)},
+                                     {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                     {MPV_RENDER_PARAM_SW_POINTER, pixels},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(engine_->Renderer.get(), parameters);
 }

@@ -2,9 +2,9 @@
 // The preview's player back end on libmpv. Each activation makes one mpv core (LC_NUMERIC
 // set to "C" first, as mpv requires), owned through an RAII handle that ends with
 // mpv_terminate_destroy; deactivation releases it. With a video window that draws pictures
-// the core uses mpv's render API (vo=libmpv) and the window draws through it with OpenGL;
-// without one it decodes without showing (vo=null in the tests). mpv's callbacks (the
-// wake-up and the render update) only post to the UI thread. The volume is never touched.
+// the core uses mpv's render API (vo=libmpv) and the window draws through it, with OpenGL
+// or into memory; without one it decodes without showing (vo=null in the tests). mpv's callbacks
+// (the wake-up and the render update) only post to the UI thread. The volume is never touched.
 
 #include "preview/PlayerBackEnd.h"
 #include "preview/PreviewPorts.h"
@@ -24,7 +24,7 @@ struct TMpvPlayerOptions {
     int RenderTimeoutMs = 5000;
 };
 
-class TMpvPlayer final : public IPlayerBackEnd, private IGlVideoSource {
+class TMpvPlayer final : public IPlayerBackEnd, private IVideoSource {
 public:
     // post and ticker are not owned and outlive the player; ticker is the 1000 ms ticker.
     TMpvPlayer(IUiPost& post, ITickTimer& ticker, TMpvPlayerOptions options = {});
@@ -53,9 +53,11 @@ public:
     struct TEngine; // one mpv core with its render context (MpvPlayer.cpp)
 
 private:
-    // IGlVideoSource: the bound window draws through these.
+    // IVideoSource: the bound window draws through these.
     void CreateRenderer(TGetProcAddress getProcAddress, void* context) override;
+    void CreateSoftwareRenderer() override;
     void Render(int framebuffer, int width, int height) override;
+    void RenderSoftware(void* pixels, int width, int height, std::size_t stride) override;
     void ReportSwap() override;
     void ReleaseRenderer() override;
 

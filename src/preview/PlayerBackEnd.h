@@ -5,6 +5,7 @@
 // any player can stand in. The program's is TMpvPlayer (libmpv); the tests drive the preview
 // with a fake. Every call happens on the user-interface thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -24,19 +25,23 @@ public:
 // raises TPlayerError instead.
 enum class TRenderOutcome { Complete, Partial };
 
-// A picture source that the video window draws with OpenGL. Called by the window on the UI
-// thread with the window's OpenGL context current.
-class IGlVideoSource {
+// A picture source that the video window draws, with OpenGL or into memory. Called by the
+// window on the UI thread; for OpenGL with the window's context current.
+class IVideoSource {
 public:
     // Resolves an OpenGL function by name in the current context.
     using TGetProcAddress = void* (*)(void* context, const char* name);
-
-    virtual ~IGlVideoSource() = default;
-    // Makes the renderer for the window's context; throws TPlayerError when it cannot.
+    virtual ~IVideoSource() = default;
+    // Makes the OpenGL renderer for the window's context; throws TPlayerError when it cannot.
     virtual void CreateRenderer(TGetProcAddress getProcAddress, void* context) = 0;
+    // Makes the renderer that draws into memory; throws TPlayerError when it cannot.
+    virtual void CreateSoftwareRenderer() = 0;
     // Draws the current picture into framebuffer (width x height pixels): letterboxed, the
     // picture keeping its aspect ratio and black filling the rest. Black before a picture.
     virtual void Render(int framebuffer, int width, int height) = 0;
+    // The same into memory: rows of stride bytes (a multiple of 4), each pixel a 32-bit word
+    // 0xXXRRGGBB in the machine's byte order, its top byte left undefined.
+    virtual void RenderSoftware(void* pixels, int width, int height, std::size_t stride) = 0;
     // Tells the source that the window has shown what it drew.
     virtual void ReportSwap() = 0;
     // Frees the renderer; nothing when there is none.
@@ -49,13 +54,13 @@ public:
 class IVideoWindow {
 public:
     virtual ~IVideoWindow() = default;
-    // True when the window can draw pictures (an OpenGL surface); a window that cannot stays
-    // black, and the back end then decodes without showing.
+    // True when the window can draw pictures; a window that cannot stays black, and the back
+    // end then decodes without showing.
     virtual bool DrawsPictures() const = 0;
-    // Binds source (it makes its renderer at once when the window's OpenGL is ready, else
+    // Binds source (it makes its renderer at once when the window is ready to draw, else
     // when it becomes ready), or unbinds it with nullptr (the renderer is released before
     // this returns). The source outlives the binding.
-    virtual void AttachSource(IGlVideoSource* source) = 0;
+    virtual void AttachSource(IVideoSource* source) = 0;
     // A new picture is ready: draw it soon.
     virtual void PictureReady() = 0;
     // The video started running (true) or stopped running: paused, stopped or released.

@@ -12,12 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <thread>
 
@@ -291,4 +293,80 @@ TEST_F(MpvPlayerTest, CallbacksOnlyPostAndWhatTheyPostedIsHarmlessAfterTheReleas
     Ui.RunPending();
     EXPECT_FALSE(Player.Active());
     EXPECT_FALSE(Timer.Running());
+}
+
+namespace {
+
+// A window that has the player draw each new picture into memory, as the software surface
+// does, at 253 x 152 with rows padded to 64 bytes.
+class TMemoryWindow : public IVideoWindow {
+public:
+    static constexpr int Width = 253, Height = 152;
+    static constexpr std::size_t Stride = 1024;
+    bool DrawsPictures() const override { return true; }
+    void AttachSource(IVideoSource* source) override {
+        if (Source)
+            Source->ReleaseRenderer();
+        Source = source;
+        if (Source)
+            Source->CreateSoftwareRenderer();
+    }
+    void PictureReady() override {
+        Source->RenderSoftware(Pixels.data(), Width, Height, Stride);
+        Source->ReportSwap();
+        ++Pictures;
+    }
+    void VideoRunning(bool) override {}
+    // The pixel at x, y as 0xRRGGBB.
+    std::uint32_t Pixel(int x, int y) const {
+        std::uint32_t word;
+        std::memcpy(&word, Pixels.data() + y * Stride + x * 4, 4);
+        return word & 0xFFFFFF;
+    }
+
+    IVideoSource* Source = nullptr;
+    alignas(64) std::array<unsigned char, Stride * Height> Pixels{};
+    int Pictures = 0;
+};
+
+int Red(std::uint32_t pixel) {
+    return static_cast<int>(pixel >> 16);
+}
+int Blue(std::uint32_t pixel) {
+    return static_cast<int>(pixel & 0xFF);
+}
+
+} // namespace
+
+// Red above and blue below, 4:3 in 253 x 152: the picture in the middle the right way up,
+// black bars left and right.
+TEST_F(MpvPlayerTest, TheSoftwareRendererDrawsThePictureLetterboxedIntoMemory) {
+    const std::string halves = Folder.Path() + "halves.avi";
+    std::string said;
+    ASSERT_EQ(RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                          "color=c=red:s=320x240:r=10:d=2,"
+                          "drawbox=x=0:y=120:w=320:h=120:color=blue:t=fill",
+                          "-c:v", "mpeg4", "-q:v", "2", halves},
+                         &said),
+              0)
+        << said;
+    auto window = std::make_unique<TMemoryWindow>();
+    Player.SetVideoWindow(window.get());
+    Player.Activate();
+    ASSERT_NE(window->Source, nullptr);
+    ASSERT_EQ(Player.RenderFile(halves), TRenderOutcome::Complete);
+    Player.Run();
+    ASSERT_TRUE(Within(4000, Ui, [&] { return window->Pictures > 3; }));
+    const std::uint32_t top = window->Pixel(126, 20), bottom = window->Pixel(126, 130);
+    EXPECT_GT(Red(top), 150) << std::hex << top;
+    EXPECT_LT(Blue(top), 100) << std::hex << top;
+    EXPECT_GT(Blue(bottom), 150) << std::hex << bottom;
+    EXPECT_LT(Red(bottom), 100) << std::hex << bottom;
+    for (int y = 0; y < TMemoryWindow::Height; y += 10) {
+        EXPECT_EQ(window->Pixel(3, y), 0u) << "left bar at " << y;
+        EXPECT_EQ(window->Pixel(249, y), 0u) << "right bar at " << y;
+    }
+    Player.Deactivate();
+    EXPECT_EQ(window->Source, nullptr);
+    Player.SetVideoWindow(nullptr);
 }

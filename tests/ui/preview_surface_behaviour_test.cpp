@@ -160,3 +160,19 @@ TEST(PreviewSurfaceFactory, TheOffscreenPlatformGetsThePlainSurface) {
     plain->VideoRunning(false);
     EXPECT_FALSE(plain->Behaviour().Cursor().TimerRunning());
 }
+
+TEST(PreviewSurfaceFactory, RasterizersOnTheProcessorAreToldFromGraphicsCards) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", false}, // an old name that no Mesa of today reports
+        {"Mesa DRI swrast", true},
+        {"GDI Generic", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& [renderer, software] : cases)
+        EXPECT_EQ(IsSoftwareRenderer(renderer), software) << renderer;
+}

@@ -1,8 +1,10 @@
-// The preview's OpenGL video surface under a real X server (Xvfb, Mesa): the main window as
-// the program wires it plays a generated test pattern after a seek to the trim start, and
-// the picture is there, letterboxed on black.
+// The preview's video surfaces under a real X server (Xvfb, Mesa): the main window as the
+// program wires it, with the OpenGL surface and with the software one, plays a generated
+// test pattern after a seek to the trim start, and the picture is there, letterboxed on
+// black and the right way up.
 
 #include "preview/ui/DSVideoWindowEx1.h"
+#include "preview/ui/SoftwareVideoSurface.h"
 #include "shell/ui/ClavenorWiring.h"
 #include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
@@ -40,7 +42,12 @@ bool Black(QRgb pixel) {
     return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
 }
 
-class PreviewSurfaceTest : public ::testing::Test {
+struct TSurfaceCase {
+    const char* Name;
+    QWidget* (*Make)(QWidget* parent);
+};
+
+class PreviewSurfaceTest : public ::testing::TestWithParam<TSurfaceCase> {
 protected:
     void SetUp() override {
         fs::create_directories(Tmp.Path() + "Clavenor/Config");
@@ -49,7 +56,8 @@ protected:
         Wiring = std::make_unique<TClavenorWiring>(Tmp.Path() + "Clavenor/", Tmp.Path() + "home",
                                                    TWiringPorts{Messages, Questions, Browser,
                                                                 Desktop, Notifier, FileManager,
-                                                                Application, Commands});
+                                                                Application, Commands},
+                                                   GetParam().Make);
         Wiring->MainForm().show();
         ASSERT_TRUE(WaitUntil([&] { return Wiring->MainForm().isVisible(); }));
         Wiring->Sources().Controller().DropFlow({Clip});
@@ -57,6 +65,13 @@ protected:
         Wiring->Sources().List().SetSelected(0, true);
     }
     void TearDown() override { Wiring.reset(); }
+
+    IShownPictures& Surface() {
+        auto* surface = dynamic_cast<IShownPictures*>(Wiring->MainForm().DSVideoWindowEx1);
+        if (!surface)
+            throw std::logic_error("the surface draws no pictures");
+        return *surface;
+    }
 
     TempFolder Tmp;
     std::string Clip;
@@ -73,10 +88,9 @@ protected:
 
 } // namespace
 
-TEST_F(PreviewSurfaceTest, ThePatternPlaysLetterboxedOnBlackAfterTheSeekToTheTrimStart) {
+TEST_P(PreviewSurfaceTest, ThePatternPlaysLetterboxedOnBlackAfterTheSeekToTheTrimStart) {
     TFrmMainForm& form = Wiring->MainForm();
-    auto* surface = dynamic_cast<TDSVideoWindowEx1*>(form.DSVideoWindowEx1);
-    ASSERT_NE(surface, nullptr) << "not the OpenGL surface";
+    IShownPictures& surface = Surface();
     Wiring->TrimStateForTests().TrimBarReady = true;
     Wiring->TrimStateForTests().TrimStartSeconds = 10;
 
@@ -87,9 +101,9 @@ TEST_F(PreviewSurfaceTest, ThePatternPlaysLetterboxedOnBlackAfterTheSeekToTheTri
     ASSERT_TRUE(WaitUntil([&] { return form.pnlCurTime->text() >= "00:00:11"; }, 4000))
         << form.pnlCurTime->text().toStdString();
     EXPECT_LE(form.pnlCurTime->text(), "00:00:13");
-    EXPECT_GT(surface->PicturesShown(), 10);
+    EXPECT_GT(surface.PicturesShown(), 10);
 
-    const QImage picture = surface->grabFramebuffer();
+    const QImage picture = surface.ShownPicture();
     ASSERT_EQ(picture.size(), QSize(253, 152));
     // 640 x 480 in 253 x 152: a picture about 203 pixels wide, black bars of about 25 left
     // and right.
@@ -112,30 +126,29 @@ TEST_F(PreviewSurfaceTest, ThePatternPlaysLetterboxedOnBlackAfterTheSeekToTheTri
     EXPECT_TRUE(Messages.Shown.empty());
 }
 
-TEST_F(PreviewSurfaceTest, PauseKeepsThePictureAndStopLeavesTheSurfaceBlack) {
+TEST_P(PreviewSurfaceTest, PauseKeepsThePictureAndStopLeavesTheSurfaceBlack) {
     TFrmMainForm& form = Wiring->MainForm();
-    auto* surface = dynamic_cast<TDSVideoWindowEx1*>(form.DSVideoWindowEx1);
-    ASSERT_NE(surface, nullptr);
+    IShownPictures& surface = Surface();
     form.btnPlay->click();
-    ASSERT_TRUE(WaitUntil([&] { return surface->PicturesShown() > 5; }, 4000));
+    ASSERT_TRUE(WaitUntil([&] { return surface.PicturesShown() > 5; }, 4000));
     form.btnPause->click();
     WaitUntil([] { return false; }, 300);
-    const int shown = surface->PicturesShown();
+    const int shown = surface.PicturesShown();
     WaitUntil([] { return false; }, 500);
-    EXPECT_LE(surface->PicturesShown(), shown + 1); // nothing new while paused
-    const QImage paused = surface->grabFramebuffer();
+    EXPECT_LE(surface.PicturesShown(), shown + 1); // nothing new while paused
+    const QImage paused = surface.ShownPicture();
     EXPECT_FALSE(Black(paused.pixel(126, 76)) && Black(paused.pixel(100, 40)));
 
     form.btnStop->click();
     WaitUntil([] { return false; }, 100);
-    const QImage stopped = surface->grabFramebuffer();
+    const QImage stopped = surface.ShownPicture();
     for (int y = 0; y < 152; y += 15)
         for (int x = 0; x < 253; x += 15)
             ASSERT_TRUE(Black(stopped.pixel(x, y))) << x << "," << y;
 }
 
 // A picture red above and blue below shows red above and blue below.
-TEST_F(PreviewSurfaceTest, ThePictureStandsTheRightWayUp) {
+TEST_P(PreviewSurfaceTest, ThePictureStandsTheRightWayUp) {
     const std::string halves = Tmp.Path() + "halves.avi";
     std::string said;
     ASSERT_EQ(RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
@@ -150,12 +163,11 @@ TEST_F(PreviewSurfaceTest, ThePictureStandsTheRightWayUp) {
     ASSERT_TRUE(WaitUntil([&] { return list.Count() == 2; }));
     list.SetSelection({false, true}, 1);
     TFrmMainForm& form = Wiring->MainForm();
-    auto* surface = dynamic_cast<TDSVideoWindowEx1*>(form.DSVideoWindowEx1);
-    ASSERT_NE(surface, nullptr) << "not the OpenGL surface";
+    IShownPictures& surface = Surface();
 
     form.btnPlay->click();
-    ASSERT_TRUE(WaitUntil([&] { return surface->PicturesShown() > 5; }, 4000));
-    const QImage picture = surface->grabFramebuffer();
+    ASSERT_TRUE(WaitUntil([&] { return surface.PicturesShown() > 5; }, 4000));
+    const QImage picture = surface.ShownPicture();
     const QRgb top = picture.pixel(126, 20);
     const QRgb bottom = picture.pixel(126, 130);
     EXPECT_GT(qRed(top), 150) << std::hex << top;
@@ -163,4 +175,17 @@ TEST_F(PreviewSurfaceTest, ThePictureStandsTheRightWayUp) {
     EXPECT_GT(qBlue(bottom), 150) << std::hex << bottom;
     EXPECT_LT(qRed(bottom), 100) << std::hex << bottom;
     form.btnStop->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, PreviewSurfaceTest,
+                         ::testing::Values(TSurfaceCase{"OpenGl", &MakeOpenGlVideoSurface},
+                                           TSurfaceCase{"Software", &MakeSoftwareVideoSurface}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Mesa's llvmpipe draws OpenGL on the processor: the program takes the software surface.
+TEST(PreviewSurfaceFactoryUnderXvfb, ARasterizerOnTheProcessorGetsTheSoftwareSurface) {
+    QWidget parent;
+    QWidget* surface = DefaultVideoSurfaceFactory()(&parent);
+    EXPECT_NE(dynamic_cast<TSoftwareVideoSurface*>(surface), nullptr);
+    EXPECT_EQ(surface->parentWidget(), &parent);
 }

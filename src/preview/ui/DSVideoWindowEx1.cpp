@@ -30,7 +30,7 @@ TDSVideoWindowEx1::~TDSVideoWindowEx1() {
     AttachSource(nullptr);
 }
 
-void TDSVideoWindowEx1::AttachSource(IGlVideoSource* source) {
+void TDSVideoWindowEx1::AttachSource(IVideoSource* source) {
     if (source == source_)
         return;
     ReleaseRenderer();
@@ -108,7 +108,8 @@ void TDSVideoWindowEx1::Swapped() {
     if (pictureDrawn_) {
         pictureDrawn_ = false;
         ++picturesShown_;
-        emit PictureShown();
+        if (onShown_)
+            onShown_();
     }
 }
 

@@ -10,24 +10,23 @@
 
 namespace clavenor {
 
-class TDSVideoWindowEx1 final : public QOpenGLWidget, public IVideoWindow {
-    Q_OBJECT
+class TDSVideoWindowEx1 final : public QOpenGLWidget, public IVideoWindow, public IShownPictures {
 public:
     explicit TDSVideoWindowEx1(QWidget* parent);
     ~TDSVideoWindowEx1() override;
 
     bool DrawsPictures() const override { return true; }
-    void AttachSource(IGlVideoSource* source) override;
+    void AttachSource(IVideoSource* source) override;
     void PictureReady() override;
     void VideoRunning(bool running) override { behaviour_.VideoRunning(running); }
 
-    TVideoRunningBehaviour& Behaviour() { return behaviour_; }
-    // Pictures of the source drawn and shown so far.
-    int PicturesShown() const { return picturesShown_; }
+    int PicturesShown() const override { return picturesShown_; }
+    QImage ShownPicture() override { return grabFramebuffer(); }
+    void SetOnPictureShown(std::function<void()> onShown) override {
+        onShown_ = std::move(onShown);
+    }
 
-signals:
-    // A picture of the source has reached the screen.
-    void PictureShown();
+    TVideoRunningBehaviour& Behaviour() { return behaviour_; }
 
 protected:
     void initializeGL() override;
@@ -38,11 +37,12 @@ private:
     void ReleaseRenderer();
     void Swapped();
 
-    IGlVideoSource* source_ = nullptr;
+    IVideoSource* source_ = nullptr;
     bool rendererMade_ = false;
     bool pictureWaiting_ = false; // the source said a picture is ready
     bool pictureDrawn_ = false;   // the last paint drew one
     int picturesShown_ = 0;
+    std::function<void()> onShown_;
     TVideoRunningBehaviour behaviour_{*this};
 };
 

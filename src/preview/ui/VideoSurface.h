@@ -1,16 +1,19 @@
 #pragma once
 // The preview's video window DSVideoWindowEx1, 253 x 152 and black, made by a factory: the
-// OpenGL surface that draws the player's pictures (TDSVideoWindowEx1), or, where OpenGL
-// cannot run (the offscreen platform of the UI tests), a plain black surface on which the
-// player decodes without showing. Both hide the cursor over a running video and hold off
-// the screen saver while it runs.
+// OpenGL surface that draws the player's pictures (TDSVideoWindowEx1) where a graphics card
+// draws OpenGL; the surface that has them drawn into memory (TSoftwareVideoSurface) where
+// OpenGL runs on the processor or not at all; or, on the offscreen platform of the UI
+// tests, a plain black surface on which the player decodes without showing. All hide the
+// cursor over a running video and hold off the screen saver while it runs.
 
 #include "preview/PlayerBackEnd.h"
 #include "preview/ui/CursorHider.h"
 #include "preview/ui/ScreenSaverInhibitor.h"
 
 #include <QFrame>
+#include <QImage>
 #include <functional>
+#include <string_view>
 
 namespace clavenor {
 
@@ -33,12 +36,24 @@ private:
     TScreenSaverInhibitor screenSaver_;
 };
 
+// What a surface that draws pictures tells of them, for the tests and the measurements.
+class IShownPictures {
+public:
+    virtual ~IShownPictures() = default;
+    // Pictures of the source shown so far.
+    virtual int PicturesShown() const = 0;
+    // What the surface shows now, at its size in pixels.
+    virtual QImage ShownPicture() = 0;
+    // Called each time a picture of the source has reached the screen.
+    virtual void SetOnPictureShown(std::function<void()> onShown) = 0;
+};
+
 // A black surface that shows no pictures.
 class TPlainVideoSurface final : public QFrame, public IVideoWindow {
 public:
     explicit TPlainVideoSurface(QWidget* parent);
     bool DrawsPictures() const override { return false; }
-    void AttachSource(IGlVideoSource*) override {}
+    void AttachSource(IVideoSource*) override {}
     void PictureReady() override {}
     void VideoRunning(bool running) override { behaviour_.VideoRunning(running); }
     TVideoRunningBehaviour& Behaviour() { return behaviour_; }
@@ -47,10 +62,16 @@ private:
     TVideoRunningBehaviour behaviour_{*this};
 };
 
-// The factories: the plain surface, the OpenGL surface, and the default, which takes the
-// OpenGL surface unless the platform is one without OpenGL ("offscreen", "minimal").
+// The factories: the plain surface, the OpenGL surface, the software surface, and the
+// default: the plain surface on a platform without windows ("offscreen", "minimal"), the
+// OpenGL surface where a graphics card draws OpenGL, else the software surface.
 QWidget* MakePlainVideoSurface(QWidget* parent);
 QWidget* MakeOpenGlVideoSurface(QWidget* parent);
+QWidget* MakeSoftwareVideoSurface(QWidget* parent);
 TVideoSurfaceFactory DefaultVideoSurfaceFactory();
+
+// True when renderer, OpenGL's GL_RENDERER text, names a rasterizer that runs on the
+// processor (Mesa's llvmpipe, softpipe and swrast, Microsoft's GDI renderer).
+bool IsSoftwareRenderer(std::string_view renderer);
 
 } // namespace clavenor
