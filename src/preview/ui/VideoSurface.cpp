@@ -8,6 +8,9 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <array>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace clavenor {
 
@@ -41,6 +44,18 @@ bool IsSoftwareRenderer(std::string_view renderer) {
 
 namespace {
 
+// A graphics card's device node: a DRM device or NVIDIA's own. Without one, OpenGL can only
+// run on the processor, and asking it (loading the driver) would cost the start-up time.
+bool GraphicsCardPresent() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD"))
+            return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", error);
+}
+
 // OpenGL's renderer name, from a context made for asking; empty when there is no OpenGL.
 std::string OpenGlRenderer() {
     QOpenGLContext context;
@@ -63,6 +78,8 @@ TVideoSurfaceFactory DefaultVideoSurfaceFactory() {
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal")
         return &MakePlainVideoSurface;
+    if (!GraphicsCardPresent() || qEnvironmentVariableIntValue("LIBGL_ALWAYS_SOFTWARE") != 0)
+        return &MakeSoftwareVideoSurface;
     const std::string renderer = OpenGlRenderer();
     if (renderer.empty() || IsSoftwareRenderer(renderer))
         return &MakeSoftwareVideoSurface;

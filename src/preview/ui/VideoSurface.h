@@ -64,7 +64,8 @@ private:
 
 // The factories: the plain surface, the OpenGL surface, the software surface, and the
 // default: the plain surface on a platform without windows ("offscreen", "minimal"), the
-// OpenGL surface where a graphics card draws OpenGL, else the software surface.
+// OpenGL surface where a graphics card draws OpenGL, else the software surface (without a
+// graphics card's device, OpenGL is not even asked).
 QWidget* MakePlainVideoSurface(QWidget* parent);
 QWidget* MakeOpenGlVideoSurface(QWidget* parent);
 QWidget* MakeSoftwareVideoSurface(QWidget* parent);
