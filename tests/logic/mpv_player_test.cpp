@@ -342,14 +342,7 @@ int Blue(std::uint32_t pixel) {
 // black bars left and right.
 TEST_F(MpvPlayerTest, TheSoftwareRendererDrawsThePictureLetterboxedIntoMemory) {
     const std::string halves = Folder.Path() + "halves.avi";
-    std::string said;
-    ASSERT_EQ(RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                          "color=c=red:s=320x240:r=10:d=2,"
-                          "drawbox=x=0:y=120:w=320:h=120:color=blue:t=fill",
-                          "-c:v", "mpeg4", "-q:v", "2", halves},
-                         &said),
-              0)
-        << said;
+    MakeRedOverBlueClip(halves, 320, 240, 2);
     auto window = std::make_unique<TMemoryWindow>();
     Player.SetVideoWindow(window.get());
     Player.Activate();

@@ -76,4 +76,17 @@ void MakeClip(const std::string& path, const TClip& clip) {
         throw std::runtime_error("ffmpeg could not write " + path + ": " + said);
 }
 
+void MakeRedOverBlueClip(const std::string& path, int width, int height, int seconds) {
+    const std::string w = std::to_string(width), h = std::to_string(height / 2);
+    std::string said;
+    const int code = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                 "color=c=red:s=" + w + "x" + std::to_string(height) +
+                                     ":r=10:d=" + std::to_string(seconds) + ",drawbox=x=0:y=" + h +
+                                     ":w=" + w + ":h=" + h + ":color=blue:t=fill",
+                                 "-c:v", "mpeg4", "-q:v", "2", path},
+                                &said);
+    if (code != 0)
+        throw std::runtime_error("ffmpeg could not make " + path + ": " + said);
+}
+
 } // namespace clavenor_test

@@ -27,4 +27,8 @@ inline void MakeClip(const std::string& path, double seconds) {
     MakeClip(path, clip);
 }
 
+// A silent MPEG-4 clip of width x height whose upper half is red and lower half blue, for
+// telling a picture shown upside down. Throws when ffmpeg fails.
+void MakeRedOverBlueClip(const std::string& path, int width, int height, int seconds);
+
 } // namespace clavenor_test

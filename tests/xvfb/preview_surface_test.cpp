@@ -6,6 +6,7 @@
 #include "preview/ui/DSVideoWindowEx1.h"
 #include "preview/ui/SoftwareVideoSurface.h"
 #include "shell/ui/ClavenorWiring.h"
+#include "support/ClipMaker.h"
 #include "support/FakeDesktopNotifier.h"
 #include "support/FakeDesktopServices.h"
 #include "support/RunProgram.h"
@@ -150,14 +151,7 @@ TEST_P(PreviewSurfaceTest, PauseKeepsThePictureAndStopLeavesTheSurfaceBlack) {
 // A picture red above and blue below shows red above and blue below.
 TEST_P(PreviewSurfaceTest, ThePictureStandsTheRightWayUp) {
     const std::string halves = Tmp.Path() + "halves.avi";
-    std::string said;
-    ASSERT_EQ(RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                          "color=c=red:s=640x480:r=25:d=4,"
-                          "drawbox=x=0:y=240:w=640:h=240:color=blue:t=fill",
-                          "-c:v", "mpeg4", "-q:v", "2", halves},
-                         &said),
-              0)
-        << said;
+    MakeRedOverBlueClip(halves, 640, 480, 4);
     TSourceFileList& list = Wiring->Sources().List();
     Wiring->Sources().Controller().DropFlow({halves});
     ASSERT_TRUE(WaitUntil([&] { return list.Count() == 2; }));
