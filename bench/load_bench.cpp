@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -46,6 +47,14 @@ double RssMiB() {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return -1;
+}
+
+// User and system time of the calling thread (the UI thread), in seconds.
+double ThreadCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Handles events for ms, sleeping between them, as the program's own loop does (the main
@@ -240,16 +249,18 @@ int List(int rows, int rounds) {
     for (int round = 1; round <= rounds; ++round) {
         // Added as a drop is: a queued call from the event loop.
         clock.start();
+        const double cpuStart = ThreadCpuSeconds();
         probe.Start();
         QTimer::singleShot(0, [&] { controller.DropFlow(paths); });
         while (list.Count() < paths.size())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         double block = probe.Stop();
         const double addSeconds = clock.elapsed() / 1000.0;
+        const double addCpu = ThreadCpuSeconds() - cpuStart;
         Idle(1500);
-        std::printf("  round %d: added %zu rows in %.2f s (%.0f files/s), longest block %.1f ms;"
-                    " RSS %.1f MiB\n",
-                    round, list.Count(), addSeconds, rows / addSeconds, block, RssMiB());
+        std::printf("  round %d: added %zu rows in %.2f s (%.0f files/s; UI thread CPU %.2f s),"
+                    " longest block %.1f ms; RSS %.1f MiB\n",
+                    round, list.Count(), addSeconds, rows / addSeconds, addCpu, block, RssMiB());
 
         // Every fifth row selected, Remove as the button runs it.
         std::vector<bool> selected(list.Count(), false);
