@@ -81,6 +81,7 @@ public:
         Ticks = 0;
         Clock.start();
         Last = 0;
+        LastCpu = ThreadCpuSeconds();
         Timer.start();
     }
     // Returns the largest gap in ms.
@@ -96,6 +97,7 @@ public:
     std::function<std::string()> Where;
     struct TGap {
         double Ms;
+        double CpuMs; // the UI thread's own CPU time within the gap
         std::string Where;
     };
     const std::vector<TGap>& LongGaps() const { return Gaps; }
@@ -103,11 +105,13 @@ public:
 private:
     void Tick() {
         const qint64 now = Clock.nsecsElapsed();
+        const double cpu = ThreadCpuSeconds();
         const double gap = static_cast<double>(now - Last) / 1e6;
         Largest = std::max(Largest, gap);
         if (gap > 50)
-            Gaps.push_back({gap, Where ? Where() : std::string()});
+            Gaps.push_back({gap, (cpu - LastCpu) * 1000.0, Where ? Where() : std::string()});
         Last = now;
+        LastCpu = cpu;
         ++Ticks;
         if (OnTick)
             OnTick();
@@ -115,18 +119,21 @@ private:
     QTimer Timer;
     QElapsedTimer Clock;
     qint64 Last = 0;
+    double LastCpu = 0;
     double Largest = 0;
     long long Ticks = 0;
     std::vector<TGap> Gaps;
 };
 
-// The gaps over 50 ms, the longest first (at most ten).
-void PrintLongGaps(const TBlockProbe& probe) {
+// The gaps over 50 ms, the longest first (at most shown of them). A gap whose CPU time is far below
+// its length is time the thread waited for a core of the busy machine, not work of ours.
+void PrintLongGaps(const TBlockProbe& probe, std::size_t shown) {
     std::vector<TBlockProbe::TGap> gaps = probe.LongGaps();
     std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.Ms > b.Ms; });
     std::printf("  gaps over 50 ms: %zu\n", gaps.size());
-    for (std::size_t i = 0; i < gaps.size() && i < 10; ++i)
-        std::printf("    %.1f ms, ending %s\n", gaps[i].Ms, gaps[i].Where.c_str());
+    for (std::size_t i = 0; i < gaps.size() && i < shown; ++i)
+        std::printf("    %.1f ms (UI thread CPU %.1f ms), ending %s\n", gaps[i].Ms, gaps[i].CpuMs,
+                    gaps[i].Where.c_str());
 }
 
 // The offscreen platform's notes on what it cannot do (raise a window, set a mask) would
@@ -220,7 +227,7 @@ int Job(int files) {
     std::printf("  job: %.1f s, %.0f ms per file\n", seconds, seconds * 1000.0 / files);
     std::printf("  longest event-loop block during the job: %.1f ms (%lld ticks of 5 ms)\n", block,
                 probe.TickCount());
-    PrintLongGaps(probe);
+    PrintLongGaps(probe, 10);
 
     int converted = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(program.Tmp.Path() + "out"))
@@ -242,6 +249,7 @@ int List(int rows, int rounds) {
     TSourceFileController& controller = program.Wiring->Sources().Controller();
     TSourceFileList& list = program.Wiring->Sources().List();
     TBlockProbe probe;
+    probe.Where = [&] { return "with " + std::to_string(list.Count()) + " rows"; };
     QElapsedTimer clock;
 
     std::printf("list of %d rows (small clips: mp4, avi, mov, flv), %d rounds\n", rows, rounds);
@@ -261,6 +269,7 @@ int List(int rows, int rounds) {
         std::printf("  round %d: added %zu rows in %.2f s (%.0f files/s; UI thread CPU %.2f s),"
                     " longest block %.1f ms; RSS %.1f MiB\n",
                     round, list.Count(), addSeconds, rows / addSeconds, addCpu, block, RssMiB());
+        PrintLongGaps(probe, 3);
 
         // Every fifth row selected, Remove as the button runs it.
         std::vector<bool> selected(list.Count(), false);
