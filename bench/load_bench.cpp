@@ -57,6 +57,18 @@ double ThreadCpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The calling thread's context switches so far: waits it entered itself (voluntary) and
+// times the kernel took the core from it (involuntary).
+struct TSwitches {
+    long Voluntary = 0;
+    long Involuntary = 0;
+};
+TSwitches ThreadSwitches() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
 // Handles events for ms, sleeping between them, as the program's own loop does (the main
 // window's memory trim runs once the events have stopped for a second).
 void Idle(int ms) {
@@ -82,6 +94,7 @@ public:
         Clock.start();
         Last = 0;
         LastCpu = ThreadCpuSeconds();
+        LastSwitches = ThreadSwitches();
         Timer.start();
     }
     // Returns the largest gap in ms.
@@ -97,7 +110,8 @@ public:
     std::function<std::string()> Where;
     struct TGap {
         double Ms;
-        double CpuMs; // the UI thread's own CPU time within the gap
+        double CpuMs;       // the UI thread's own CPU time within the gap
+        TSwitches Switches; // within the gap
         std::string Where;
     };
     const std::vector<TGap>& LongGaps() const { return Gaps; }
@@ -106,12 +120,18 @@ private:
     void Tick() {
         const qint64 now = Clock.nsecsElapsed();
         const double cpu = ThreadCpuSeconds();
+        const TSwitches switches = ThreadSwitches();
         const double gap = static_cast<double>(now - Last) / 1e6;
         Largest = std::max(Largest, gap);
         if (gap > 50)
-            Gaps.push_back({gap, (cpu - LastCpu) * 1000.0, Where ? Where() : std::string()});
+            Gaps.push_back({gap,
+                            (cpu - LastCpu) * 1000.0,
+                            {switches.Voluntary - LastSwitches.Voluntary,
+                             switches.Involuntary - LastSwitches.Involuntary},
+                            Where ? Where() : std::string()});
         Last = now;
         LastCpu = cpu;
+        LastSwitches = switches;
         ++Ticks;
         if (OnTick)
             OnTick();
@@ -120,20 +140,24 @@ private:
     QElapsedTimer Clock;
     qint64 Last = 0;
     double LastCpu = 0;
+    TSwitches LastSwitches;
     double Largest = 0;
     long long Ticks = 0;
     std::vector<TGap> Gaps;
 };
 
-// The gaps over 50 ms, the longest first (at most shown of them). A gap whose CPU time is far below
-// its length is time the thread waited for a core of the busy machine, not work of ours.
+// The gaps over 50 ms, the longest first (at most shown of them). A gap whose CPU time is far
+// below its length is time the thread did not run: preempted, it waited for a core of the busy
+// machine; with waits entered, it was blocked in a call of its own.
 void PrintLongGaps(const TBlockProbe& probe, std::size_t shown) {
     std::vector<TBlockProbe::TGap> gaps = probe.LongGaps();
     std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.Ms > b.Ms; });
     std::printf("  gaps over 50 ms: %zu\n", gaps.size());
     for (std::size_t i = 0; i < gaps.size() && i < shown; ++i)
-        std::printf("    %.1f ms (UI thread CPU %.1f ms), ending %s\n", gaps[i].Ms, gaps[i].CpuMs,
-                    gaps[i].Where.c_str());
+        std::printf(
+            "    %.1f ms (UI thread CPU %.1f ms, waits entered %ld, preempted %ld), ending %s\n",
+            gaps[i].Ms, gaps[i].CpuMs, gaps[i].Switches.Voluntary, gaps[i].Switches.Involuntary,
+            gaps[i].Where.c_str());
 }
 
 // The offscreen platform's notes on what it cannot do (raise a window, set a mask) would
