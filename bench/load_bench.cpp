@@ -69,6 +69,16 @@ TSwitches ThreadSwitches() {
     return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
+// The time the calling thread has spent runnable but waiting for a core, in ms: the second
+// figure of /proc/thread-self/schedstat (nanoseconds); below 0 when the kernel keeps none.
+double ThreadRunQueueMs() {
+    std::ifstream schedstat("/proc/thread-self/schedstat");
+    double running = 0;
+    double waiting = -1e6;
+    schedstat >> running >> waiting;
+    return waiting / 1e6;
+}
+
 // Handles events for ms, sleeping between them, as the program's own loop does (the main
 // window's memory trim runs once the events have stopped for a second).
 void Idle(int ms) {
@@ -95,6 +105,7 @@ public:
         Last = 0;
         LastCpu = ThreadCpuSeconds();
         LastSwitches = ThreadSwitches();
+        LastRunQueue = ThreadRunQueueMs();
         Timer.start();
     }
     // Returns the largest gap in ms.
@@ -112,6 +123,7 @@ public:
         double Ms;
         double CpuMs;       // the UI thread's own CPU time within the gap
         TSwitches Switches; // within the gap
+        double RunQueueMs;  // the UI thread's wait for a core within the gap
         std::string Where;
     };
     const std::vector<TGap>& LongGaps() const { return Gaps; }
@@ -121,6 +133,7 @@ private:
         const qint64 now = Clock.nsecsElapsed();
         const double cpu = ThreadCpuSeconds();
         const TSwitches switches = ThreadSwitches();
+        const double runQueue = ThreadRunQueueMs();
         const double gap = static_cast<double>(now - Last) / 1e6;
         Largest = std::max(Largest, gap);
         if (gap > 50)
@@ -128,10 +141,12 @@ private:
                             (cpu - LastCpu) * 1000.0,
                             {switches.Voluntary - LastSwitches.Voluntary,
                              switches.Involuntary - LastSwitches.Involuntary},
+                            runQueue - LastRunQueue,
                             Where ? Where() : std::string()});
         Last = now;
         LastCpu = cpu;
         LastSwitches = switches;
+        LastRunQueue = runQueue;
         ++Ticks;
         if (OnTick)
             OnTick();
@@ -141,23 +156,24 @@ private:
     qint64 Last = 0;
     double LastCpu = 0;
     TSwitches LastSwitches;
+    double LastRunQueue = 0;
     double Largest = 0;
     long long Ticks = 0;
     std::vector<TGap> Gaps;
 };
 
 // The gaps over 50 ms, the longest first (at most shown of them). A gap whose CPU time is far
-// below its length is time the thread did not run: preempted, it waited for a core of the busy
-// machine; with waits entered, it was blocked in a call of its own.
+// below its length is time the thread did not run: either it waited for a core of the busy
+// machine (runnable: the kernel's run-queue wait says how long) or it was blocked in a call.
 void PrintLongGaps(const TBlockProbe& probe, std::size_t shown) {
     std::vector<TBlockProbe::TGap> gaps = probe.LongGaps();
     std::sort(gaps.begin(), gaps.end(), [](const auto& a, const auto& b) { return a.Ms > b.Ms; });
     std::printf("  gaps over 50 ms: %zu\n", gaps.size());
     for (std::size_t i = 0; i < gaps.size() && i < shown; ++i)
-        std::printf(
-            "    %.1f ms (UI thread CPU %.1f ms, waits entered %ld, preempted %ld), ending %s\n",
-            gaps[i].Ms, gaps[i].CpuMs, gaps[i].Switches.Voluntary, gaps[i].Switches.Involuntary,
-            gaps[i].Where.c_str());
+        std::printf("    %.1f ms (UI thread: CPU %.1f ms, waiting for a core %.1f ms, waits "
+                    "entered %ld, preempted %ld), ending %s\n",
+                    gaps[i].Ms, gaps[i].CpuMs, gaps[i].RunQueueMs, gaps[i].Switches.Voluntary,
+                    gaps[i].Switches.Involuntary, gaps[i].Where.c_str());
 }
 
 // The offscreen platform's notes on what it cannot do (raise a window, set a mask) would
