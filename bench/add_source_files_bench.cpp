@@ -1,6 +1,7 @@
 // Benchmark of adding source files: one AddSourceFiles call over many small clips, probe
-// (libavformat) and row creation together. Run by hand through bench/run-sources-bench.sh;
-// the figure goes into the report, not into tests.
+// (libavformat) and row creation together, against the bare libavformat probe of the same
+// files (open, read the stream info, close) in alternating rounds. Run by hand through
+// bench/run-sources-bench.sh; the figure goes into the report, not into tests.
 //
 //   add_source_files_bench [files] [rounds]   defaults 200 and 5
 
@@ -11,6 +12,11 @@
 
 #include "support/ClipMaker.h"
 #include "support/TempFolder.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +41,28 @@ struct NoEvents : IEventPump {
     void Pause(int) override {}
     void Wake() override {}
 };
+
+// The least any program does to learn a file's length with libavformat, over every path;
+// returns the files per second (0 when a file would not open).
+double BareProbeRate(const std::vector<std::string>& paths) {
+    const auto start = Clock::now();
+    for (const std::string& path : paths) {
+        AVFormatContext* context = nullptr;
+        if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+            return 0;
+        const bool read = avformat_find_stream_info(context, nullptr) >= 0 && context->duration > 0;
+        avformat_close_input(&context);
+        if (!read)
+            return 0;
+    }
+    return static_cast<double>(paths.size()) /
+           std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 } // namespace
 
@@ -66,8 +94,14 @@ int main(int argc, char** argv) {
     NoEvents events;
     TSourceListOps ops(probes, errorInfo, trim, events);
 
+    av_log_set_level(AV_LOG_QUIET);
     std::vector<double> rates;
+    std::vector<double> bareRates;
+    std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
+        // The bare probe goes first in even rounds, second in odd ones.
+        if (round % 2 == 0)
+            bareRates.push_back(BareProbeRate(paths));
         TSourceFileList list;
         const auto start = Clock::now();
         ops.AddSourceFiles(list, paths);
@@ -77,10 +111,18 @@ int main(int argc, char** argv) {
             return 1;
         }
         rates.push_back(files / seconds);
-        std::printf("round %d: %d files in %.3f s = %.0f files/s\n", round + 1, files, seconds,
-                    files / seconds);
+        if (round % 2 == 1)
+            bareRates.push_back(BareProbeRate(paths));
+        if (bareRates.back() <= 0) {
+            std::fprintf(stderr, "the bare probe could not read every file\n");
+            return 1;
+        }
+        ratios.push_back(rates.back() / bareRates.back());
+        std::printf("round %d: %d files in %.3f s = %.0f files/s; bare probe %.0f files/s\n",
+                    round + 1, files, seconds, files / seconds, bareRates.back());
     }
-    std::sort(rates.begin(), rates.end());
-    std::printf("median: %.0f files/s (goal: at least 200)\n", rates[rates.size() / 2]);
+    std::printf("median: %.0f files/s (goal: at least 200); bare probe %.0f files/s; median of"
+                " the rounds' ratios added / bare probe: %.3f\n",
+                Median(rates), Median(bareRates), Median(ratios));
     return 0;
 }

@@ -5,7 +5,8 @@
 #      bench/startup_figures.cpp from the X server's map notifications;
 #   2. the idle window, nothing moving, over S seconds: wake-ups per second (the context
 #      switches of all the program's threads, voluntary and not, from /proc/<pid>/task/*/status:
-#      every return from a wait is one) and the CPU it used.
+#      every return from a wait is one), the CPU it used, and its resident size at the end
+#      (VmRSS).
 # Usage: bench/main-window.sh [runs] [idle-seconds] [rounds] [program-folder ...]
 #   runs 0 skips the start-up figure. With several program folders (say an older build and
 #   this one) the idle figures are taken in alternating rounds and their medians printed.
@@ -75,7 +76,7 @@ if command -v openbox >/dev/null; then
     sleep 1
 fi
 ticks=$(getconf CLK_TCK)
-echo "idle window over $idle s, $rounds alternating rounds (wake-ups/s, CPU % of one core):"
+echo "idle window over $idle s, $rounds alternating rounds (wake-ups/s, CPU % of one core, RSS):"
 for ((round = 1; round <= rounds; ++round)); do
     for i in "${!folders[@]}"; do
         # From its own quiet folder: the hidden open dialog watches its current folder, and
@@ -89,12 +90,13 @@ for ((round = 1; round <= rounds; ++round)); do
         sleep "$idle"
         read -r u1 s1 < <(awk '{print $14, $15}' "/proc/$pid/stat")
         c1=$(switches)
+        rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
         kill "$pid"
         wait "$pid" 2>/dev/null || true
         pid=
         awk -v c="$((c1 - c0))" -v u="$((u1 - u0))" -v s="$((s1 - s0))" -v t="$ticks" \
-            -v d="$idle" -v f="${folders[$i]}" -v r="$round" \
-            'BEGIN {printf "  round %d %s: %.1f wake-ups/s, %.2f%% CPU\n", r, f, c/d, 100*(u+s)/t/d}' |
+            -v d="$idle" -v f="${folders[$i]}" -v r="$round" -v m="$rss" \
+            'BEGIN {printf "  round %d %s: %.1f wake-ups/s, %.2f%% CPU, RSS %.1f MiB\n", r, f, c/d, 100*(u+s)/t/d, m/1024}' |
             tee -a "$work/results"
     done
 done
@@ -104,6 +106,7 @@ if [ "$rounds" -gt 1 ]; then
     for f in "${folders[@]}"; do
         w=$(grep -F " $f: " "$work/results" | awk '{print $4}' | median)
         c=$(grep -F " $f: " "$work/results" | awk '{print $6}' | tr -d '%' | median)
-        echo "  $f: $w wake-ups/s, $c% CPU"
+        m=$(grep -F " $f: " "$work/results" | awk '{print $9}' | median)
+        echo "  $f: $w wake-ups/s, $c% CPU, RSS $m MiB"
     done
 fi

@@ -1,6 +1,7 @@
 // Benchmark of Remove on a long list: the real grid and the real event pump on the offscreen
 // platform, a list of rows (default 5 000) with every fifth one selected (1 000), Remove as
-// the button runs it. Prints the time of each round and the median, in milliseconds.
+// the button runs it. Prints the time of each round and the median, in milliseconds, with the
+// CPU time of the UI thread meanwhile (the steadier figure on a busy machine).
 //
 //   QT_QPA_PLATFORM=offscreen remove_rows_bench [rows] [rounds]   defaults 5000 and 7
 
@@ -17,12 +18,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace clavenor;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// User and system time of the calling thread, in ms.
+double ThreadCpuMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
 
 struct NoErrorInfo : IErrorInfo {
     void ShowErrorInfo() override {}
@@ -65,6 +75,7 @@ int main(int argc, char** argv) {
     TNoPreview preview;
     TQtEventPump events;
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (int round = 0; round < rounds; ++round) {
         TSourceFileList list;
         TTrimState state;
@@ -84,15 +95,20 @@ int main(int argc, char** argv) {
         list.SetSelection(selected, 0);
         QApplication::processEvents();
 
+        const double cpuStart = ThreadCpuMs();
         const Clock::time_point start = Clock::now();
         controller.RemoveCommand();
         QApplication::processEvents();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double cpuMs = ThreadCpuMs() - cpuStart;
         times.push_back(ms);
-        std::printf("round %d: removed %d of %d rows in %.1f ms (%zu left)\n", round + 1,
-                    (rows + 4) / 5, rows, ms, list.Count());
+        cpuTimes.push_back(cpuMs);
+        std::printf("round %d: removed %d of %d rows in %.1f ms, CPU %.1f ms (%zu left)\n",
+                    round + 1, (rows + 4) / 5, rows, ms, cpuMs, list.Count());
     }
     std::sort(times.begin(), times.end());
-    std::printf("median: %.1f ms\n", times[times.size() / 2]);
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::printf("median: %.1f ms, CPU %.1f ms\n", times[times.size() / 2],
+                cpuTimes[cpuTimes.size() / 2]);
     return 0;
 }

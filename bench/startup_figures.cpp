@@ -1,11 +1,11 @@
 // Times the start of the program from the X server's map notifications, without polling: it
 // listens on the root window, starts the program, and notes when a top-level window of the
-// class "clavenor" narrower than 600 pixels (the splash) and one at least 600 pixels wide (the
-// main window) are first mapped. Built with the project (build/bench/startup_figures), run by
-// bench/startup.sh, under an X server without a window manager (which would reparent the
-// windows and hide their maps from the root window).
+// class "clavenor" (or the one given) narrower than 600 pixels (the splash) and one at least
+// 600 pixels wide (the main window) are first mapped. Built with the project
+// (build/bench/startup_figures), run by bench/startup.sh, under an X server without a window
+// manager (which would reparent the windows and hide their maps from the root window).
 //
-// Usage: startup_figures <program> [runs]
+// Usage: startup_figures <program> [runs] [window class]
 // Prints one line per run: "<ms to the splash> <ms to the main window>" (-1 for a window that
 // never came within 30 s).
 
@@ -24,12 +24,12 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The width of a top-level window of ours; 0 for any other window.
-int OurWidth(Display* display, Window window) {
+// The width of a top-level window of the class (its instance name); 0 for any other window.
+int OurWidth(Display* display, Window window, const char* windowClass) {
     XClassHint hint{};
     bool ours = false;
     if (XGetClassHint(display, window, &hint)) {
-        ours = hint.res_name && std::strcmp(hint.res_name, "clavenor") == 0;
+        ours = hint.res_name && std::strcmp(hint.res_name, windowClass) == 0;
         XFree(hint.res_name);
         XFree(hint.res_class);
     }
@@ -47,10 +47,11 @@ long long Milliseconds(TClock::time_point from, TClock::time_point to) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: startup_figures <program> [runs]\n");
+        std::fprintf(stderr, "usage: startup_figures <program> [runs] [window class]\n");
         return 2;
     }
     const int runs = argc > 2 ? std::atoi(argv[2]) : 1;
+    const char* windowClass = argc > 3 ? argv[3] : "clavenor";
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display\n");
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
             XNextEvent(display, &event);
             if (event.type != MapNotify)
                 continue;
-            const int width = OurWidth(display, event.xmap.window);
+            const int width = OurWidth(display, event.xmap.window, windowClass);
             const long long at = Milliseconds(start, TClock::now());
             if (width >= 600)
                 main = at;

@@ -112,9 +112,21 @@ std::vector<std::string> SelectSourceFiles(IOpenDialog& dialog, bool removeDupli
     return chosen;
 }
 
-void TSourceListOps::AddSourceFiles(TSourceFileList& list, const std::vector<std::string>& paths) {
+void TSourceListOps::AddSourceFiles(TSourceFileList& list,
+                                    const std::vector<std::string>& givenPaths) {
+    // Probing takes a few milliseconds a file, so a drop of thousands would hold the window
+    // for seconds: events go through once a frame, before a path is tested. What they run
+    // (another drop, Remove, Clear) may change the list, and the caller's vector with it;
+    // the tests below read the list afresh, and the paths are our own copy.
+    const std::vector<std::string> paths = givenPaths;
     const std::unique_ptr<IMediaProbe> probe = probes_.CreateProbe();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastPump = Clock::now();
     for (const std::string& path : paths) {
+        if (Clock::now() - lastPump >= pumpInterval_) {
+            events_.ProcessPendingEvents();
+            lastPump = Clock::now();
+        }
         if (list.ContainsName(path))
             continue;
         if (!IsAcceptedSourceExtension(path) || IsFolder(path))

@@ -49,7 +49,8 @@ public:
     // Appends a row for every path that is not yet in the list, has an accepted extension,
     // names a file (folders are skipped) and holds at least one second of readable media; a
     // file that fails the duration test brings up the "Error Info" dialog. Then selects the
-    // first row, if any, and syncs the trim bar. One probe serves the whole call.
+    // first row, if any, and syncs the trim bar. One probe serves the whole call. A long call
+    // lets window events through at most every pump interval, before a path is tested.
     // Throws (std::runtime_error naming the file) when a file's size cannot be read; rows
     // appended before that file stay.
     void AddSourceFiles(TSourceFileList& list, const std::vector<std::string>& paths);
@@ -58,8 +59,8 @@ public:
     // most every pump interval while they go. When the focused row had a row directly above
     // it that survives, that row becomes focused and selected.
     void RemoveSelectedRows(TSourceFileList& list);
-    // How often RemoveSelectedRows lets events through (a frame by default; 0: before every
-    // row).
+    // How often AddSourceFiles and RemoveSelectedRows let events through (a frame by default;
+    // 0: before every path or row).
     void SetPumpInterval(std::chrono::milliseconds interval) { pumpInterval_ = interval; }
 
     // Deletes every row; false when deleting raised an error.

@@ -8,6 +8,7 @@
 #include "support/SourceFakes.h"
 #include "support/TempFolder.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,34 @@ TEST_F(SourceFlowsTest, AFileThatVanishesAfterProbingStopsTheCallWithAnErrorNami
     EXPECT_FALSE(list.AnySelected()); // the selection step did not run
     EXPECT_EQ(trim.synced, 0);
     EXPECT_EQ(errorInfo.shown, 0);
+}
+
+// A long add lets events through (here before every path); a second drop handled in between
+// brings the path about to be tested and a later one, and the caller's own list is emptied
+// meanwhile: every file still becomes one row, and nothing fails.
+TEST_F(SourceFlowsTest, EventsLetThroughWhileAddingMayAddAndChangeThePathsGiven) {
+    const std::string a = Clip("a.mp4");
+    const std::string b = Clip("b.avi");
+    const std::string c = Clip("c.mov");
+    std::vector<std::string> dropped = {a, b, c};
+    controller.Ops().SetPumpInterval(std::chrono::milliseconds(0));
+    bool inside = false;
+    events.onPump = [&] {
+        if (events.pumped != 2 || inside)
+            return;
+        inside = true;
+        controller.DropFlow({c, b});
+        dropped.clear();
+        inside = false;
+    };
+
+    controller.DropFlow(dropped);
+
+    EXPECT_EQ(Names(), (std::vector<std::string>{a, c, b}));
+    EXPECT_GE(events.pumped, 3); // before a and b, and inside the second drop
+    EXPECT_TRUE(errors.messages.empty()) << errors.messages[0];
+    EXPECT_EQ(errorInfo.shown, 0);
+    EXPECT_EQ(probes.probed, 3); // every file probed once
 }
 
 TEST_F(SourceFlowsTest, ALongDroppedPathIsTakenWhole) {
