@@ -1,7 +1,6 @@
 #include "foundation/TextHelpers.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -73,28 +72,30 @@ double TextToNumber(std::string_view text) {
 std::string SizeToText(std::int64_t bytes) {
     if (bytes < 0)
         bytes = 0;
-    constexpr std::int64_t gigabyte = std::int64_t(1) << 30;
-    double x = static_cast<double>(bytes);
+    std::int64_t unitBytes = 1;
     const char* unit = " B";
-    if (bytes < gigabyte) {
-        if (x >= 1024) {
-            x /= 1024;
-            unit = " KB";
-        }
-        if (x >= 1024) {
-            x /= 1024;
-            unit = " MB";
-        }
-    } else {
-        x = x / 1024 / 1024 / 1024;
+    if (bytes >= (std::int64_t(1) << 30)) {
+        unitBytes = std::int64_t(1) << 30;
         unit = " GB";
+    } else if (bytes >= (std::int64_t(1) << 20)) {
+        unitBytes = std::int64_t(1) << 20;
+        unit = " MB";
+    } else if (bytes >= 1024) {
+        unitBytes = 1024;
+        unit = " KB";
     }
-    x = std::trunc(x * 100) / 100;
-    // to_chars is locale-independent, so the separator is "." whatever the process locale.
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
-    (void)ec; // 64 characters hold any double in this form
-    return std::string(buf, end) + unit;
+    // Whole hundredths of the unit, in integers: a double holds no more than 53 bits, and
+    // its rounding would show the largest counts bigger than they are. Written digit by
+    // digit, so the separator is "." whatever the process locale.
+    const std::int64_t hundredths = bytes % unitBytes * 100 / unitBytes;
+    std::string text = std::to_string(bytes / unitBytes);
+    if (hundredths != 0) {
+        text += '.';
+        text += static_cast<char>('0' + hundredths / 10);
+        if (hundredths % 10 != 0)
+            text += static_cast<char>('0' + hundredths % 10);
+    }
+    return text + unit;
 }
 
 std::string PadNumber(std::int64_t value, std::int64_t divisor, int width) {

@@ -141,7 +141,11 @@ TEST(SizeToText, TruncatesToTwoDecimalsInTheRightUnit) {
         {std::int64_t(5000) << 30, "5000 GB"},
         {-5, "0 B"},
         {INT64_MIN, "0 B"},
-        {INT64_MAX, "8589934592 GB"},
+        // The largest counts too are cut, never rounded up to the next whole unit.
+        {INT64_MAX, "8589934591.99 GB"},
+        {(std::int64_t(1) << 62) + 1, "4294967296 GB"},
+        {(std::int64_t(1) << 53) + 1, "8388608 GB"},
+        {(std::int64_t(1) << 53) - 1, "8388607.99 GB"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SizeToText(c.bytes), c.expected) << "bytes: " << c.bytes;
