@@ -64,8 +64,15 @@ double TextToNumber(std::string_view text) {
     double value = 0.0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                      std::chars_format::fixed);
-    if (ec != std::errc() || end != digits.data() + digits.size())
+    if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size()) {
+        // Digits beyond a double's range are still a number: one of 1 or more is too large
+        // (the largest double), any other too small (0).
+        const bool atLeastOne =
+            digits.substr(0, digits.find('.')).find_first_not_of('0') != std::string_view::npos;
+        value = atLeastOne ? std::numeric_limits<double>::max() : 0.0;
+    } else if (ec != std::errc() || end != digits.data() + digits.size()) {
         ThrowNotANumber(text);
+    }
     return negative ? -value : value;
 }
 

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ TEST(TextToNumber, KeepsDigitsThePointAndOneLeadingSign) {
         {"-+", 0},
         {"1,5", 15},
         {"1 048 576", 1048576},
+        // Beyond a double's range: still a number, never a conversion error.
+        {"1" + std::string(400, '0'), std::numeric_limits<double>::max()},
+        {"-" + std::string(320, '9') + ".5", -std::numeric_limits<double>::max()},
+        {"0." + std::string(400, '0') + "1", 0},
+        {std::string(400, '0') + "7", 7},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.expected) << "text: '" << c.text << "'";
