@@ -2,7 +2,7 @@
 # Fuzzes the targets of tests/fuzz/ with libFuzzer: builds them with clang (AddressSanitizer
 # and UndefinedBehaviorSanitizer) in a build folder of their own, runs each for the given
 # seconds (default 600) on a copy of its corpus, and merges the inputs that reach new
-# coverage back into tests/fuzz/corpus/<name>/ (-merge=1 adds only those, fewest first).
+# coverage back into tests/fuzz/corpus/<name>/ (-merge=1 adds only the fewest that do).
 # Not part of CI: the suite replays the corpora in every build.
 #
 #   scripts/fuzz.sh [SECONDS-PER-TARGET]
@@ -51,10 +51,11 @@ fuzz_one() {
     "$build_dir/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$runs/$name-" "$work" \
         >"$runs/$name.log" 2>&1 || status=$?
-    "$build_dir/tests/fuzz/${name}_fuzz" -merge=1 "$corpus" "$work" \
+    # Edges only (no hit counts), so that the kept corpus stays a few dozen files.
+    "$build_dir/tests/fuzz/${name}_fuzz" -merge=1 -use_counters=0 "$corpus" "$work" \
         >"$runs/$name-merge.log" 2>&1 || status=$?
     rm -rf "$work"
-    grep -E '^#[0-9]+ *DONE|^stat::number_of_executed_units|^stat::average_exec_per_sec' \
+    grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|^stat::average_exec_per_sec' \
         "$runs/$name.log" | sed "s/^/$name: /" || true
     if [ $status -ne 0 ]; then
         echo "$name: FAILED (exit $status), see $runs/$name.log" >&2
