@@ -88,7 +88,7 @@ TEST(ProgressReport, LinesHaveTheLegacyShapeAndTimeField) {
 // leaves the time in the line.
 TEST(ProgressReport, DamagedFiguresLeaveTheTimeUnknownOrWhole) {
     const char* unknown[] = {"99999999999999999:00:00.0", "00:00:1e300", "-00:00:inf", "00:00:nan",
-                             "2562048:00:00"};
+                             "2600000000:00:00"};
     for (const char* clock : unknown) {
         ProgressBlockReader reader;
         auto blocks = reader.Feed("out_time=" + std::string(clock) + "\nprogress=continue\n");
@@ -96,9 +96,9 @@ TEST(ProgressReport, DamagedFiguresLeaveTheTimeUnknownOrWhole) {
         EXPECT_FALSE(blocks[0].outTimeMicroseconds) << clock;
     }
     ProgressBlockReader reader;
-    auto blocks = reader.Feed("out_time=1000000:00:00\nprogress=continue\n");
+    auto blocks = reader.Feed("out_time=2000000000:00:00\nprogress=continue\n");
     ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_EQ(blocks[0].outTimeMicroseconds, 3600000000000000000);
+    EXPECT_EQ(blocks[0].outTimeMicroseconds, 7200000000000000000);
 
     ProgressFigures f;
     f.quality = 1e300;
