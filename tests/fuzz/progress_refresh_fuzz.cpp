@@ -9,8 +9,8 @@
 #include "fuzz/FuzzInput.h"
 
 #include <chrono>
-#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
