@@ -1,6 +1,7 @@
 #include "encoder/ProgressReport.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,7 +28,8 @@ std::optional<double> ToDouble(std::string_view text) {
     return value;
 }
 
-// "00:01:02.500000" -> 62500000; "N/A" or another shape -> unset.
+// "00:01:02.500000" -> 62500000; "N/A", another shape, or a time that 64-bit microseconds
+// cannot hold -> unset.
 std::optional<std::int64_t> ClockToMicroseconds(std::string_view text) {
     bool negative = !text.empty() && text.front() == '-';
     if (negative)
@@ -41,8 +43,23 @@ std::optional<std::int64_t> ClockToMicroseconds(std::string_view text) {
     auto s = ToDouble(text.substr(second + 1));
     if (!h || !m || !s)
         return std::nullopt;
-    auto us = static_cast<std::int64_t>((static_cast<double>(*h * 3600 + *m * 60) + *s) * 1e6);
-    return negative ? -us : us;
+    // In doubles: the hours of a damaged line may be any 64-bit number, and the seconds
+    // "nan" or "inf", which strtod reads too.
+    const double us = (static_cast<double>(*h) * 3600 + static_cast<double>(*m) * 60 + *s) * 1e6;
+    if (!(std::fabs(us) < 9.2e18))
+        return std::nullopt;
+    const auto whole = static_cast<std::int64_t>(us);
+    return negative ? -whole : whole;
+}
+
+// printf into a string as long as the text.
+template <typename... Args> std::string Printed(const char* format, Args... args) {
+    const int length = std::snprintf(nullptr, 0, format, args...);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
 }
 
 } // namespace
@@ -101,15 +118,13 @@ std::string FormatProgressLine(const ProgressFigures& figures, std::optional<dou
     double kbits = 0.0;
     if (timeSeconds && *timeSeconds > 0.0)
         kbits = static_cast<double>(figures.totalBytes) * 8.0 / 1000.0 / *timeSeconds;
-    char line[256];
+    // Sized to fit: ffmpeg's q may read as any double, and a line cut short would lose
+    // its time.
     if (hasVideo)
-        std::snprintf(
-            line, sizeof line, "frame=%5lld q=%.1f size=%8.0fkB time=%.2f bitrate=%6.1fkbits/s\r",
-            static_cast<long long>(figures.frame), figures.quality, kilobytes, time, kbits);
-    else
-        std::snprintf(line, sizeof line, "size=%8.0fkB time=%.2f bitrate=%6.1fkbits/s\r", kilobytes,
-                      time, kbits);
-    return line;
+        return Printed("frame=%5lld q=%.1f size=%8.0fkB time=%.2f bitrate=%6.1fkbits/s\r",
+                       static_cast<long long>(figures.frame), figures.quality, kilobytes, time,
+                       kbits);
+    return Printed("size=%8.0fkB time=%.2f bitrate=%6.1fkbits/s\r", kilobytes, time, kbits);
 }
 
 std::string ProgressPrinter::Take(const ProgressFigures& figures, Clock::time_point now) {

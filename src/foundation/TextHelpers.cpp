@@ -1,7 +1,6 @@
 #include "foundation/TextHelpers.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -65,36 +64,45 @@ double TextToNumber(std::string_view text) {
     double value = 0.0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                      std::chars_format::fixed);
-    if (ec != std::errc() || end != digits.data() + digits.size())
+    if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size()) {
+        // Digits beyond a double's range are still a number: one of 1 or more is too large
+        // (the largest double), any other too small (0).
+        const bool atLeastOne =
+            digits.substr(0, digits.find('.')).find_first_not_of('0') != std::string_view::npos;
+        value = atLeastOne ? std::numeric_limits<double>::max() : 0.0;
+    } else if (ec != std::errc() || end != digits.data() + digits.size()) {
         ThrowNotANumber(text);
+    }
     return negative ? -value : value;
 }
 
 std::string SizeToText(std::int64_t bytes) {
     if (bytes < 0)
         bytes = 0;
-    constexpr std::int64_t gigabyte = std::int64_t(1) << 30;
-    double x = static_cast<double>(bytes);
+    std::int64_t unitBytes = 1;
     const char* unit = " B";
-    if (bytes < gigabyte) {
-        if (x >= 1024) {
-            x /= 1024;
-            unit = " KB";
-        }
-        if (x >= 1024) {
-            x /= 1024;
-            unit = " MB";
-        }
-    } else {
-        x = x / 1024 / 1024 / 1024;
+    if (bytes >= (std::int64_t(1) << 30)) {
+        unitBytes = std::int64_t(1) << 30;
         unit = " GB";
+    } else if (bytes >= (std::int64_t(1) << 20)) {
+        unitBytes = std::int64_t(1) << 20;
+        unit = " MB";
+    } else if (bytes >= 1024) {
+        unitBytes = 1024;
+        unit = " KB";
     }
-    x = std::trunc(x * 100) / 100;
-    // to_chars is locale-independent, so the separator is "." whatever the process locale.
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 15);
-    (void)ec; // 64 characters hold any double in this form
-    return std::string(buf, end) + unit;
+    // Whole hundredths of the unit, in integers: a double holds no more than 53 bits, and
+    // its rounding would show the largest counts bigger than they are. Written digit by
+    // digit, so the separator is "." whatever the process locale.
+    const std::int64_t hundredths = bytes % unitBytes * 100 / unitBytes;
+    std::string text = std::to_string(bytes / unitBytes);
+    if (hundredths != 0) {
+        text += '.';
+        text += static_cast<char>('0' + hundredths / 10);
+        if (hundredths % 10 != 0)
+            text += static_cast<char>('0' + hundredths % 10);
+    }
+    return text + unit;
 }
 
 std::string PadNumber(std::int64_t value, std::int64_t divisor, int width) {

@@ -25,7 +25,9 @@ std::vector<std::string> GetDelimitedField(std::string_view text, char delimiter
 // Reads a number out of text: keeps the digits, the first ".", the first "+" and the first
 // "-", drops everything else, then drops any sign that is not the first kept character
 // (" 12.5 MB" -> 12.5, "5-3" -> 53, "00:01:30" -> 130, "abc" -> 0).
-// Throws EConvertError naming the text when a "." is kept but no digit ("." , "-.").
+// A number beyond a double's range reads as the largest double (with its sign), one too
+// small for it as 0. Throws EConvertError naming the text when a "." is kept but no digit
+// ("." , "-.").
 double TextToNumber(std::string_view text);
 
 // A byte count as a size text: "1023 B", "1.5 KB", "1023.99 MB", "4.65 GB". Truncated (never

@@ -83,6 +83,30 @@ TEST(ProgressReport, LinesHaveTheLegacyShapeAndTimeField) {
     EXPECT_TRUE(test::ProgressSeconds(FormatProgressLine(f, std::nullopt, true), true).empty());
 }
 
+// Figures that no sound ffmpeg writes, as damaged output may: a clock whose hours overflow
+// 64 bits or whose seconds read as "nan" or "inf" is an unknown time, and a huge q still
+// leaves the time in the line.
+TEST(ProgressReport, DamagedFiguresLeaveTheTimeUnknownOrWhole) {
+    const char* unknown[] = {"99999999999999999:00:00.0", "00:00:1e300", "-00:00:inf", "00:00:nan",
+                             "2600000000:00:00"};
+    for (const char* clock : unknown) {
+        ProgressBlockReader reader;
+        auto blocks = reader.Feed("out_time=" + std::string(clock) + "\nprogress=continue\n");
+        ASSERT_EQ(blocks.size(), 1u) << clock;
+        EXPECT_FALSE(blocks[0].outTimeMicroseconds) << clock;
+    }
+    ProgressBlockReader reader;
+    auto blocks = reader.Feed("out_time=2000000000:00:00\nprogress=continue\n");
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].outTimeMicroseconds, 7200000000000000000);
+
+    ProgressFigures f;
+    f.quality = 1e300;
+    const std::string line = FormatProgressLine(f, 5.0, true);
+    EXPECT_TRUE(line.ends_with(" time=5.00 bitrate=   0.0kbits/s\r")) << line;
+    EXPECT_EQ(test::ProgressSeconds(line, true), std::vector<long long>{5});
+}
+
 TEST(ProgressReport, AtMostOneLineEveryHalfSecondWithATimeThatNeverGoesBack) {
     ProgressPrinter printer(false);
     ProgressPrinter::Clock::time_point t0{};

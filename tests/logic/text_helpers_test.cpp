@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ TEST(TextToNumber, KeepsDigitsThePointAndOneLeadingSign) {
         {"-+", 0},
         {"1,5", 15},
         {"1 048 576", 1048576},
+        // Beyond a double's range: still a number, never a conversion error.
+        {"1" + std::string(400, '0'), std::numeric_limits<double>::max()},
+        {"-" + std::string(320, '9') + ".5", -std::numeric_limits<double>::max()},
+        {"0." + std::string(400, '0') + "1", 0},
+        {std::string(400, '0') + "7", 7},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.expected) << "text: '" << c.text << "'";
@@ -141,7 +147,11 @@ TEST(SizeToText, TruncatesToTwoDecimalsInTheRightUnit) {
         {std::int64_t(5000) << 30, "5000 GB"},
         {-5, "0 B"},
         {INT64_MIN, "0 B"},
-        {INT64_MAX, "8589934592 GB"},
+        // The largest counts too are cut, never rounded up to the next whole unit.
+        {INT64_MAX, "8589934591.99 GB"},
+        {(std::int64_t(1) << 62) + 1, "4294967296 GB"},
+        {(std::int64_t(1) << 53) + 1, "8388608 GB"},
+        {(std::int64_t(1) << 53) - 1, "8388607.99 GB"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SizeToText(c.bytes), c.expected) << "bytes: " << c.bytes;

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh folder for one test (under /tmp unless told otherwise), removed with everything
+// in it afterwards.
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +13,9 @@ namespace clavenor_test {
 
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = "/tmp/clavenor-test-XXXXXX";
+    // parent: the folder to make it in, without a trailing "/".
+    explicit TempFolder(const std::string& parent = "/tmp") {
+        std::string pattern = parent + "/clavenor-test-XXXXXX";
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern + "/";
