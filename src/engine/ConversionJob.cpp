@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace clavenor {
 
@@ -26,6 +27,14 @@ public:
 private:
     bool& Running;
 };
+
+// The list takes only files that can be read as media, but a path can turn into something
+// else before Convert: a pipe or a device that no one writes would keep ffmpeg, and with it
+// the job, waiting for ever. A path that is gone is left to the encoder, which says so.
+bool ExistsAsOtherThanRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
 
 std::string FilesText(int count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
@@ -136,6 +145,14 @@ void TConversionJob::RunOneFile(const TSourceFileRow& sourceRow, std::int64_t se
     ErrorLine.Clear();
     // The row is being converted again: its last outcome no longer holds.
     Ports.Sources.SetRowOutcome(sourcePath, {});
+    if (ExistsAsOtherThanRegularFile(sourcePath)) {
+        Ports.Log.WriteLog("Not converted, not a regular file: " + sourcePath);
+        FailedInputs.push_back(sourcePath);
+        ++FilesFailed;
+        Ports.Sources.SetRowOutcome(
+            sourcePath, {TRowOutcomeKind::Failed, "", "the source is not a regular file"});
+        return;
+    }
     try {
         JobState.Current = Ports.Builder.BuildCommandLine(sourcePath);
     } catch (const std::exception& error) {

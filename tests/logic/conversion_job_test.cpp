@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace clavenor;
 using namespace clavenor::testing;
@@ -415,6 +416,26 @@ TEST_F(JobTest, AnEncoderThatSaysNothingFailsWithItsExitCode) {
     Job.RunConversionJob();
     EXPECT_EQ(Sources.Outcomes["/src/fail-a.avi"],
               (TRowOutcome{TRowOutcomeKind::Failed, "", "the encoder ended with exit code 3"}));
+}
+
+// A row's file that became a pipe after it was added would keep the encoder waiting for a
+// writer for ever: it fails at once and the job goes on.
+TEST_F(JobTest, ARowWhoseFileIsNoLongerARegularFileFailsWithoutAnEncoder) {
+    const std::string pipe = Folder.Path() + "pipe.avi";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Sources.Add(pipe, true);
+    Sources.Add("/src/b.avi", true);
+    Job.RunConversionJob();
+
+    EXPECT_EQ(Runs(), std::vector<std::string>{"/src/b.avi"});
+    EXPECT_EQ(Sources.Outcomes[pipe],
+              (TRowOutcome{TRowOutcomeKind::Failed, "", "the source is not a regular file"}));
+    EXPECT_EQ(Sources.Outcomes["/src/b.avi"].Kind, TRowOutcomeKind::Done);
+    EXPECT_EQ(Job.State().FilesDone, 2);
+    const std::vector<std::string> logged = Logged();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Not converted, not a regular file: " + pipe),
+              logged.end());
+    EXPECT_EQ(Seen.back(), "message 1 Some files could not be converted:\n" + pipe);
 }
 
 TEST_F(JobTest, AStoppedRowIsMarkedStoppedAndTheRowsAfterItKeepTheirOutcome) {
