@@ -5,6 +5,8 @@
 #include "foundation/Log.h"
 
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace clavenor {
@@ -34,6 +36,18 @@ private:
 bool ExistsAsOtherThanRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// A failed run's reason when the encoder gave none. A status above 128 is a signal's (the
+// process services' rule): an encoder killed from outside says nothing of its own.
+std::string EndedWithoutReason(int status) {
+    const int sig = status - 128;
+    if (sig > 0 && sig < NSIG) {
+        const char* description = ::sigdescr_np(sig);
+        return "the encoder was ended by signal " + std::to_string(sig) +
+               (description ? std::string(" (") + description + ")" : std::string());
+    }
+    return "the encoder ended with exit code " + std::to_string(status);
 }
 
 std::string FilesText(int count) {
@@ -212,10 +226,9 @@ void TConversionJob::RunOneFile(const TSourceFileRow& sourceRow, std::int64_t se
     } else {
         FailedInputs.push_back(sourcePath);
         row.Kind = TRowOutcomeKind::Failed;
-        row.Reason = !reason.empty() ? reason
-                     : outcome == TRunOutcome::StartFailed
-                         ? "the encoder could not be started"
-                         : "the encoder ended with exit code " + std::to_string(status);
+        row.Reason = !reason.empty()                       ? reason
+                     : outcome == TRunOutcome::StartFailed ? "the encoder could not be started"
+                                                           : EndedWithoutReason(status);
         ++FilesFailed;
     }
     Ports.Sources.SetRowOutcome(sourcePath, row);

@@ -418,6 +418,15 @@ TEST_F(JobTest, AnEncoderThatSaysNothingFailsWithItsExitCode) {
               (TRowOutcome{TRowOutcomeKind::Failed, "", "the encoder ended with exit code 3"}));
 }
 
+TEST_F(JobTest, AnEncoderEndedByASignalFailsNamingTheSignal) {
+    WriteScript(Folder.Path() + "fail/evc", "kill -KILL $$\n");
+    Sources.Add("/src/fail-a.avi", true);
+    Job.RunConversionJob();
+    EXPECT_EQ(
+        Sources.Outcomes["/src/fail-a.avi"],
+        (TRowOutcome{TRowOutcomeKind::Failed, "", "the encoder was ended by signal 9 (Killed)"}));
+}
+
 // A row's file that became a pipe after it was added would keep the encoder waiting for a
 // writer for ever: it fails at once and the job goes on.
 TEST_F(JobTest, ARowWhoseFileIsNoLongerARegularFileFailsWithoutAnEncoder) {
