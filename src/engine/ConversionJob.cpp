@@ -160,11 +160,7 @@ void TConversionJob::RunOneFile(const TSourceFileRow& sourceRow, std::int64_t se
     // The row is being converted again: its last outcome no longer holds.
     Ports.Sources.SetRowOutcome(sourcePath, {});
     if (ExistsAsOtherThanRegularFile(sourcePath)) {
-        Ports.Log.WriteLog("Not converted, not a regular file: " + sourcePath);
-        FailedInputs.push_back(sourcePath);
-        ++FilesFailed;
-        Ports.Sources.SetRowOutcome(
-            sourcePath, {TRowOutcomeKind::Failed, "", "the source is not a regular file"});
+        FailRow(sourcePath, "the source is not a regular file");
         return;
     }
     try {
@@ -224,14 +220,21 @@ void TConversionJob::RunOneFile(const TSourceFileRow& sourceRow, std::int64_t se
         row = {TRowOutcomeKind::Done, command.OutputPath, reason};
         ++FilesConverted;
     } else {
-        FailedInputs.push_back(sourcePath);
-        row.Kind = TRowOutcomeKind::Failed;
-        row.Reason = !reason.empty()                       ? reason
-                     : outcome == TRunOutcome::StartFailed ? "the encoder could not be started"
-                                                           : EndedWithoutReason(status);
-        ++FilesFailed;
+        FailRow(sourcePath, !reason.empty() ? reason
+                            : outcome == TRunOutcome::StartFailed
+                                ? "the encoder could not be started"
+                                : EndedWithoutReason(status));
+        return;
     }
     Ports.Sources.SetRowOutcome(sourcePath, row);
+}
+
+void TConversionJob::FailRow(const std::string& sourcePath, const std::string& reason) {
+    // The log says why as well as the row: the row's outcome lasts only as long as the row.
+    Ports.Log.WriteLog("Not converted: " + sourcePath + ": " + reason);
+    FailedInputs.push_back(sourcePath);
+    ++FilesFailed;
+    Ports.Sources.SetRowOutcome(sourcePath, {TRowOutcomeKind::Failed, "", reason});
 }
 
 bool TConversionJob::EncoderOfThisProgramRunning() const {

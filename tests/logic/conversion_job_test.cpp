@@ -266,7 +266,9 @@ TEST_F(JobTest, FailedRunsAreLoggedAndNamedAtTheEnd) {
     EXPECT_EQ(Job.State().FilesDone, 4);
     std::vector<std::string> logged = Logged();
     for (const char* line :
-         {"Encoder exit code 3: /src/fail-a.avi", "Encoder exit code -1: /src/missing-b.avi",
+         {"Encoder exit code 3: /src/fail-a.avi", "Not converted: /src/fail-a.avi: no such file",
+          "Encoder exit code -1: /src/missing-b.avi",
+          "Not converted: /src/missing-b.avi: the encoder could not be started",
           "parameter: ", "Encoder exit code -1: /src/none-c.avi"})
         EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
     // The post-job actions still run; the warning comes last, over the enabled main window.
@@ -302,7 +304,11 @@ TEST_F(JobTest, FailuresOfAJobThatPowersOffAreOnlyLogged) {
     Job.RunConversionJob();
     EXPECT_TRUE(SeenWith("message").empty());
     EXPECT_EQ(Seen.back(), "end program");
-    EXPECT_EQ(Logged().back(), "Encoder exit code 3: /src/fail-a.avi");
+    const std::vector<std::string> logged = Logged();
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>{logged[logged.size() - 2], logged.back()}),
+              (std::vector<std::string>{"Encoder exit code 3: /src/fail-a.avi",
+                                        "Not converted: /src/fail-a.avi: no such file"}));
 }
 
 TEST_F(JobTest, EmptyListIsWarnedAboutAndNothingElseHappens) {
@@ -442,7 +448,8 @@ TEST_F(JobTest, ARowWhoseFileIsNoLongerARegularFileFailsWithoutAnEncoder) {
     EXPECT_EQ(Sources.Outcomes["/src/b.avi"].Kind, TRowOutcomeKind::Done);
     EXPECT_EQ(Job.State().FilesDone, 2);
     const std::vector<std::string> logged = Logged();
-    EXPECT_NE(std::find(logged.begin(), logged.end(), "Not converted, not a regular file: " + pipe),
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "Not converted: " + pipe + ": the source is not a regular file"),
               logged.end());
     EXPECT_EQ(Seen.back(), "message 1 Some files could not be converted:\n" + pipe);
 }
