@@ -66,6 +66,13 @@ int WaitFor(pid_t pid) {
     return status;
 }
 
+// "ffmpeg was ended by signal 25 (File size limit exceeded)".
+std::string SignalEndText(int sig) {
+    const char* description = ::sigdescr_np(sig);
+    return "ffmpeg was ended by signal " + std::to_string(sig) +
+           (description ? std::string(" (") + description + ")" : std::string());
+}
+
 int ExitStatusOf(int waitStatus) {
     if (WIFEXITED(waitStatus))
         return WEXITSTATUS(waitStatus);
@@ -256,6 +263,7 @@ struct StageResult {
     bool started = true;  // false: an ffmpeg could not be started (said here)
     int endingSignal = 0; // a signal asked evc to end; every ffmpeg has been ended
     int exitStatus = 0;   // the first failing run's status, 0 when all succeeded
+    int ffmpegSignal = 0; // the signal that ended that run, 0 when it exited
 };
 
 // Runs the ffmpeg command lines at once and to their ends, relaying their progress. When one
@@ -328,6 +336,7 @@ StageResult RunStage(const std::string& ffmpeg, const std::vector<std::vector<st
                 int exitStatus = ExitStatusOf(status);
                 if (exitStatus != 0 && result.exitStatus == 0) {
                     result.exitStatus = exitStatus;
+                    result.ffmpegSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
                     endAll();
                 }
             }
@@ -502,6 +511,10 @@ int Run(EncoderRole role, const std::vector<std::string>& args, const Messages& 
         }
         if (result.exitStatus != 0) {
             relay.Finish();
+            // A signal leaves ffmpeg no word of its own: the file size limit's SIGXFSZ, an
+            // out-of-memory kill, a crash.
+            if (result.ffmpegSignal != 0)
+                messages.Say(SignalEndText(result.ffmpegSignal));
             return result.exitStatus;
         }
         if (relay.NothingEncoded()) {

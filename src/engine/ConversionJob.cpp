@@ -5,6 +5,9 @@
 #include "foundation/Log.h"
 
 #include <cmath>
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace clavenor {
 
@@ -26,6 +29,26 @@ public:
 private:
     bool& Running;
 };
+
+// The list takes only files that can be read as media, but a path can turn into something
+// else before Convert: a pipe or a device that no one writes would keep ffmpeg, and with it
+// the job, waiting for ever. A path that is gone is left to the encoder, which says so.
+bool ExistsAsOtherThanRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// A failed run's reason when the encoder gave none. A status above 128 is a signal's (the
+// process services' rule): an encoder killed from outside says nothing of its own.
+std::string EndedWithoutReason(int status) {
+    const int sig = status - 128;
+    if (sig > 0 && sig < NSIG) {
+        const char* description = ::sigdescr_np(sig);
+        return "the encoder was ended by signal " + std::to_string(sig) +
+               (description ? std::string(" (") + description + ")" : std::string());
+    }
+    return "the encoder ended with exit code " + std::to_string(status);
+}
 
 std::string FilesText(int count) {
     return std::to_string(count) + (count == 1 ? " file" : " files");
@@ -136,6 +159,10 @@ void TConversionJob::RunOneFile(const TSourceFileRow& sourceRow, std::int64_t se
     ErrorLine.Clear();
     // The row is being converted again: its last outcome no longer holds.
     Ports.Sources.SetRowOutcome(sourcePath, {});
+    if (ExistsAsOtherThanRegularFile(sourcePath)) {
+        FailRow(sourcePath, "the source is not a regular file");
+        return;
+    }
     try {
         JobState.Current = Ports.Builder.BuildCommandLine(sourcePath);
     } catch (const std::exception& error) {
@@ -193,15 +220,21 @@ void TConversionJob::RunOneFile(const TSourceFileRow& sourceRow, std::int64_t se
         row = {TRowOutcomeKind::Done, command.OutputPath, reason};
         ++FilesConverted;
     } else {
-        FailedInputs.push_back(sourcePath);
-        row.Kind = TRowOutcomeKind::Failed;
-        row.Reason = !reason.empty() ? reason
-                     : outcome == TRunOutcome::StartFailed
-                         ? "the encoder could not be started"
-                         : "the encoder ended with exit code " + std::to_string(status);
-        ++FilesFailed;
+        FailRow(sourcePath, !reason.empty() ? reason
+                            : outcome == TRunOutcome::StartFailed
+                                ? "the encoder could not be started"
+                                : EndedWithoutReason(status));
+        return;
     }
     Ports.Sources.SetRowOutcome(sourcePath, row);
+}
+
+void TConversionJob::FailRow(const std::string& sourcePath, const std::string& reason) {
+    // The log says why as well as the row: the row's outcome lasts only as long as the row.
+    Ports.Log.WriteLog("Not converted: " + sourcePath + ": " + reason);
+    FailedInputs.push_back(sourcePath);
+    ++FilesFailed;
+    Ports.Sources.SetRowOutcome(sourcePath, {TRowOutcomeKind::Failed, "", reason});
 }
 
 bool TConversionJob::EncoderOfThisProgramRunning() const {

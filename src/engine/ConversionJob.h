@@ -76,6 +76,8 @@ public:
 private:
     // secondsAfter: the cut lengths of the checked rows after this one.
     void RunOneFile(const TSourceFileRow& sourceRow, std::int64_t secondsAfter);
+    // Leaves the row failed for reason, logs it and names it in the end's warning.
+    void FailRow(const std::string& sourcePath, const std::string& reason);
     bool EncoderOfThisProgramRunning() const;
     TProgressFile CurrentProgressFile() const;
     // The launcher entry follows the time-left's fraction, in steps of 1 %.

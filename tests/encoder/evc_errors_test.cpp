@@ -2,7 +2,9 @@
 // one clear message, a failure status, and no file left behind.
 
 #include "EncoderTestSupport.h"
+#include "foundation/Spawn.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -196,4 +198,27 @@ TEST(RevcErrors, UnusableScriptsAreRefused) {
     EXPECT_NE(run.err.find(folder / "gone.rm: No such file or directory"), std::string::npos)
         << run.err;
     EXPECT_FALSE(FileExists(output));
+}
+
+// A signal leaves ffmpeg no word of its own, so evc says which one ended it: here a file size
+// limit (RLIMIT_FSIZE, as a full disk would be for a quota) on evc and what it starts.
+TEST(EvcErrors, FfmpegEndedByASignalIsSaidAndLeavesNothing) {
+    TempFolder folder;
+    std::string input = folder / "source.avi";
+    MakeClip(input, 10, "160x120", {"-c:v", "mpeg4", "-c:a", "libmp3lame"});
+    std::string output = folder / "out.mp3"; // 10 s at 128 kbps: 160 kB
+    std::vector<std::string> argv = {clavenor::FindExecutable("prlimit"), "--fsize=65536",
+                                     "--core=0", "--"};
+    for (const std::string& word : Evc(input, kMp3Options, output))
+        argv.push_back(word);
+
+    ProcessResult run = RunProgram(argv);
+    EXPECT_EQ(run.exitStatus, 128 + SIGXFSZ);
+    EXPECT_NE(run.err.find("evc: ffmpeg was ended by signal " + std::to_string(SIGXFSZ) +
+                           " (File size limit exceeded)\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(FileExists(output));
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().filename(), "source.avi") << "left behind";
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace clavenor;
 using namespace clavenor::testing;
@@ -265,7 +266,9 @@ TEST_F(JobTest, FailedRunsAreLoggedAndNamedAtTheEnd) {
     EXPECT_EQ(Job.State().FilesDone, 4);
     std::vector<std::string> logged = Logged();
     for (const char* line :
-         {"Encoder exit code 3: /src/fail-a.avi", "Encoder exit code -1: /src/missing-b.avi",
+         {"Encoder exit code 3: /src/fail-a.avi", "Not converted: /src/fail-a.avi: no such file",
+          "Encoder exit code -1: /src/missing-b.avi",
+          "Not converted: /src/missing-b.avi: the encoder could not be started",
           "parameter: ", "Encoder exit code -1: /src/none-c.avi"})
         EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
     // The post-job actions still run; the warning comes last, over the enabled main window.
@@ -301,7 +304,11 @@ TEST_F(JobTest, FailuresOfAJobThatPowersOffAreOnlyLogged) {
     Job.RunConversionJob();
     EXPECT_TRUE(SeenWith("message").empty());
     EXPECT_EQ(Seen.back(), "end program");
-    EXPECT_EQ(Logged().back(), "Encoder exit code 3: /src/fail-a.avi");
+    const std::vector<std::string> logged = Logged();
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>{logged[logged.size() - 2], logged.back()}),
+              (std::vector<std::string>{"Encoder exit code 3: /src/fail-a.avi",
+                                        "Not converted: /src/fail-a.avi: no such file"}));
 }
 
 TEST_F(JobTest, EmptyListIsWarnedAboutAndNothingElseHappens) {
@@ -415,6 +422,36 @@ TEST_F(JobTest, AnEncoderThatSaysNothingFailsWithItsExitCode) {
     Job.RunConversionJob();
     EXPECT_EQ(Sources.Outcomes["/src/fail-a.avi"],
               (TRowOutcome{TRowOutcomeKind::Failed, "", "the encoder ended with exit code 3"}));
+}
+
+TEST_F(JobTest, AnEncoderEndedByASignalFailsNamingTheSignal) {
+    WriteScript(Folder.Path() + "fail/evc", "kill -KILL $$\n");
+    Sources.Add("/src/fail-a.avi", true);
+    Job.RunConversionJob();
+    EXPECT_EQ(
+        Sources.Outcomes["/src/fail-a.avi"],
+        (TRowOutcome{TRowOutcomeKind::Failed, "", "the encoder was ended by signal 9 (Killed)"}));
+}
+
+// A row's file that became a pipe after it was added would keep the encoder waiting for a
+// writer for ever: it fails at once and the job goes on.
+TEST_F(JobTest, ARowWhoseFileIsNoLongerARegularFileFailsWithoutAnEncoder) {
+    const std::string pipe = Folder.Path() + "pipe.avi";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Sources.Add(pipe, true);
+    Sources.Add("/src/b.avi", true);
+    Job.RunConversionJob();
+
+    EXPECT_EQ(Runs(), std::vector<std::string>{"/src/b.avi"});
+    EXPECT_EQ(Sources.Outcomes[pipe],
+              (TRowOutcome{TRowOutcomeKind::Failed, "", "the source is not a regular file"}));
+    EXPECT_EQ(Sources.Outcomes["/src/b.avi"].Kind, TRowOutcomeKind::Done);
+    EXPECT_EQ(Job.State().FilesDone, 2);
+    const std::vector<std::string> logged = Logged();
+    EXPECT_NE(std::find(logged.begin(), logged.end(),
+                        "Not converted: " + pipe + ": the source is not a regular file"),
+              logged.end());
+    EXPECT_EQ(Seen.back(), "message 1 Some files could not be converted:\n" + pipe);
 }
 
 TEST_F(JobTest, AStoppedRowIsMarkedStoppedAndTheRowsAfterItKeepTheirOutcome) {
