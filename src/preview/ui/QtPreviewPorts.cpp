@@ -1,27 +1,11 @@
 #include "preview/ui/QtPreviewPorts.h"
 
-#include <mutex>
+#include "widgets/QtEventPump.h"
 
 namespace clavenor {
 
-namespace {
-
-// Held while work is posted and taken by the UI thread before it touches the work, so that
-// thread checkers see the hand-over that Qt's own locking hides from them. One for all
-// posters: the queued call reaches it without reading anything the poster wrote.
-std::mutex handOver;
-
-} // namespace
-
 void TQtUiPost::Post(std::function<void()> work) {
-    const std::lock_guard<std::mutex> posting(handOver);
-    QMetaObject::invokeMethod(
-        &context_,
-        [work = std::move(work)] {
-            { const std::lock_guard<std::mutex> taken(handOver); }
-            work();
-        },
-        Qt::QueuedConnection);
+    PostToThreadOf(context_, std::move(work));
 }
 
 TQtTickTimer::TQtTickTimer() {
