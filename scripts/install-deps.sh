@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
     cmake g++ pkg-config make
+    # gcc's ThreadSanitizer runtime, for CI's thread check (g++ brings it today; named so it stays).
+    libtsan2
     clang-format git
     libgtest-dev
     qt6-base-dev libqt6opengl6-dev libgl-dev

@@ -11,6 +11,26 @@
 
 namespace clavenor {
 
+namespace {
+
+// One for all posters: the queued call reaches it without reading anything the poster wrote.
+// Held by the poster until Qt has let go of the call on its side, so the receiver's use and
+// release of it always come after.
+std::mutex handOver;
+
+} // namespace
+
+void PostToThreadOf(QObject& context, std::function<void()> work) {
+    const std::lock_guard<std::mutex> posting(handOver);
+    QMetaObject::invokeMethod(
+        &context,
+        [work = std::move(work)] {
+            { const std::lock_guard<std::mutex> taken(handOver); }
+            work();
+        },
+        Qt::QueuedConnection);
+}
+
 TQtEventPump::TQtEventPump(QObject* parent) : QObject(parent) {}
 
 void TQtEventPump::ProcessPendingEvents() {
@@ -33,8 +53,7 @@ void TQtEventPump::Pause(int milliseconds) {
 }
 
 void TQtEventPump::Wake() {
-    QMetaObject::invokeMethod(
-        this, [] {}, Qt::QueuedConnection);
+    PostToThreadOf(*this, [] {});
 }
 
 void TQtEventPump::RunOnUiThread(const std::function<void()>& work) {
@@ -75,18 +94,8 @@ void TQtEventPump::RunOnUiThread(const std::function<void()>& work) {
     auto finished = std::make_shared<TFinished>();
     auto release = std::make_shared<TSignalWhenGone>();
     release->Finished = finished;
-    {
-        // Posted under the lock and taken under it: what the worker did before is seen.
-        const std::lock_guard<std::mutex> posting(finished->Lock);
-        QMetaObject::invokeMethod(
-            this,
-            [guarded, release] {
-                { const std::lock_guard<std::mutex> taken(release->Finished->Lock); }
-                guarded();
-            },
-            Qt::QueuedConnection);
-    }
-    release.reset(); // outside the lock: it may be the last holder
+    PostToThreadOf(*this, [guarded, release] { guarded(); });
+    release.reset(); // the queued call may hold the last one
     std::unique_lock<std::mutex> hold(finished->Lock);
     finished->Signal.wait(hold, [&] { return finished->Done; });
 }

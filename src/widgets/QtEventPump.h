@@ -10,6 +10,12 @@
 
 namespace clavenor {
 
+// Any thread: queues work to run among the events of context's thread. It is posted under a
+// standard-library lock that the receiving thread takes before it touches the work, so thread
+// checkers see the hand-over that Qt's own locking hides from them. Work that Qt drops unrun
+// (context gone) is destroyed unrun.
+void PostToThreadOf(QObject& context, std::function<void()> work);
+
 class TQtEventPump : public QObject, public IEventPump, public IUiHandOff {
     Q_OBJECT
 public:

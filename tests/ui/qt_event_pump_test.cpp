@@ -38,8 +38,7 @@ public:
               if (Changed.wait_for(lock, limit, [this] { return Disarmed; }))
                   return;
               FiredFlag = true;
-              QMetaObject::invokeMethod(
-                  QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+              PostToThreadOf(*QCoreApplication::instance(), [] {});
               if (Changed.wait_for(lock, limit, [this] { return Disarmed; }))
                   return;
               std::fprintf(stderr, "watchdog: the event pump did not return; test failed\n");
@@ -79,8 +78,7 @@ TEST(QtEventPump, WaitEndsOnAWakeFromAnotherThreadAndServesEventsMeanwhile) {
     std::thread worker([&] {
         // An event from this thread; the condition comes true only once the UI thread has
         // handled it, that is while it waits.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { served = true; }, Qt::QueuedConnection);
+        PostToThreadOf(*QCoreApplication::instance(), [&] { served = true; });
         Eventually([&] { return served.load(); });
         done = true;
         pump.Wake();
@@ -103,8 +101,7 @@ TEST(QtEventPump, WaitNoticesAConditionThatChangesWithoutAnyEvent) {
     std::atomic<bool> waiting{false};
     std::atomic<bool> flag{false};
     std::thread worker([&] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { waiting = true; }, Qt::QueuedConnection);
+        PostToThreadOf(*QCoreApplication::instance(), [&] { waiting = true; });
         Eventually([&] { return waiting.load(); });
         flag = true; // no Wake and no event: the wait's own periodic test must find it
     });
@@ -122,10 +119,8 @@ TEST(QtEventPump, PauseKeepsEventsFlowingAndReturns) {
     std::atomic<bool> fromWorker{false};
     QTimer::singleShot(0, [&] { pendingRan = true; });
     QTimer::singleShot(20, [&] { dueRan = true; }); // falls due before the pause ends
-    std::thread worker([&] {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [&] { fromWorker = true; }, Qt::QueuedConnection);
-    });
+    std::thread worker(
+        [&] { PostToThreadOf(*QCoreApplication::instance(), [&] { fromWorker = true; }); });
     worker.join();
     pump.Pause(300);
     EXPECT_TRUE(pendingRan);

@@ -1,10 +1,11 @@
 #include "preview/ui/QtPreviewPorts.h"
 
+#include "widgets/QtEventPump.h"
+
 namespace clavenor {
 
 void TQtUiPost::Post(std::function<void()> work) {
-    QMetaObject::invokeMethod(
-        &context_, [work = std::move(work)] { work(); }, Qt::QueuedConnection);
+    PostToThreadOf(context_, std::move(work));
 }
 
 TQtTickTimer::TQtTickTimer() {
