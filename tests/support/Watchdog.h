@@ -1,9 +1,9 @@
 #pragma once
-// A bound on a test that drives real processes: when a step has not ended after its limit,
-// the watchdog says which step hung, kills (SIGKILL) every descendant of the test process,
-// which is what a user's Stop would end, so that a wait on them returns and the test fails
-// on Fired(); if the test is still stuck after as long again, it ends the process with a
-// failure. A safety net, not a timing check.
+// A bound on a test that could hang: when a step has not ended after its limit, the watchdog
+// says which step hung and runs its action, by default killing (SIGKILL) every descendant of
+// the test process, which is what a user's Stop would end, so that a wait on them returns
+// and the test fails on Fired(); if the test is still stuck after as long again, it ends the
+// process with a failure. A safety net, not a timing check.
 
 #include "platform/LinuxProcessServices.h"
 
@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,19 +23,26 @@ namespace clavenor_test {
 
 class TWatchdog {
 public:
-    explicit TWatchdog(int limitSeconds = 120)
-        : Thread([this, limitSeconds] {
+    // Kills the test's descendant processes.
+    static void KillDescendants() {
+        for (const clavenor::TProcessEntry& entry :
+             clavenor::DescendantsOf(clavenor::ReadProcessTable(false), ::getpid()))
+            ::kill(entry.Pid, SIGKILL);
+    }
+
+    explicit TWatchdog(int limitSeconds = 120) : TWatchdog(std::chrono::seconds(limitSeconds)) {}
+    // onFire runs on the watchdog's own thread.
+    explicit TWatchdog(std::chrono::milliseconds limit,
+                       std::function<void()> onFire = &TWatchdog::KillDescendants)
+        : Thread([this, limit, onFire = std::move(onFire)] {
               std::unique_lock lock(Mutex);
-              const auto limit = std::chrono::seconds(limitSeconds);
               if (Changed.wait_for(lock, limit, [this] { return Disarmed; }))
                   return;
               FiredFlag = true;
-              std::fprintf(stderr, "watchdog: \"%s\" did not end within %d s\n", Step.c_str(),
-                           limitSeconds);
+              std::fprintf(stderr, "watchdog: \"%s\" did not end within %lld ms\n", Step.c_str(),
+                           static_cast<long long>(limit.count()));
               std::fflush(stderr);
-              for (const clavenor::TProcessEntry& entry :
-                   clavenor::DescendantsOf(clavenor::ReadProcessTable(false), ::getpid()))
-                  ::kill(entry.Pid, SIGKILL);
+              onFire();
               if (Changed.wait_for(lock, limit, [this] { return Disarmed; }))
                   return;
               std::fprintf(stderr, "watchdog: still stuck; test failed\n");

@@ -7,6 +7,7 @@
 #include "widgets/QtEventPump.h"
 
 #include "support/ProcessTestSupport.h"
+#include "support/Watchdog.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -25,50 +26,17 @@ using clavenor::testing::Eventually;
 
 namespace {
 
-// Keeps a test from hanging when the pump never returns. After limitMs it raises Fired() and
+// Keeps a test from hanging when the pump never returns: after limitMs it raises Fired() and
 // posts an empty event to the UI thread, so that a wait whose condition includes Fired()
-// returns and the test fails on it; if the test is still stuck after as long again (a pause
-// that never ends), it ends the process with a failure. A safety net, not a timing check.
-class TWatchdog {
-public:
-    explicit TWatchdog(int limitMs = 10000)
-        : Thread([this, limitMs] {
-              std::unique_lock lock(Mutex);
-              const auto limit = std::chrono::milliseconds(limitMs);
-              if (Changed.wait_for(lock, limit, [this] { return Disarmed; }))
-                  return;
-              FiredFlag = true;
-              PostToThreadOf(*QCoreApplication::instance(), [] {});
-              if (Changed.wait_for(lock, limit, [this] { return Disarmed; }))
-                  return;
-              std::fprintf(stderr, "watchdog: the event pump did not return; test failed\n");
-              std::fflush(stderr);
-              std::_Exit(1);
-          }) {}
-    ~TWatchdog() {
-        {
-            std::lock_guard lock(Mutex);
-            Disarmed = true;
-        }
-        Changed.notify_all();
-        Thread.join();
-    }
-    TWatchdog(const TWatchdog&) = delete;
-    TWatchdog& operator=(const TWatchdog&) = delete;
-
-    bool Fired() const { return FiredFlag; }
-
-private:
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Disarmed = false;
-    std::atomic<bool> FiredFlag{false};
-    std::thread Thread; // last: starts once the members above exist
-};
+// returns and the test fails on it.
+clavenor_test::TWatchdog PumpWatchdog(int limitMs = 10000) {
+    return clavenor_test::TWatchdog(std::chrono::milliseconds(limitMs),
+                                    [] { PostToThreadOf(*QCoreApplication::instance(), [] {}); });
+}
 
 TEST(QtEventPump, WaitEndsOnAWakeFromAnotherThreadAndServesEventsMeanwhile) {
     TQtEventPump pump;
-    TWatchdog watchdog;
+    const auto watchdog = PumpWatchdog();
     std::atomic<bool> served{false};
     std::atomic<bool> done{false};
     bool testedElsewhere = false;
@@ -97,7 +65,7 @@ TEST(QtEventPump, WaitEndsOnAWakeFromAnotherThreadAndServesEventsMeanwhile) {
 
 TEST(QtEventPump, WaitNoticesAConditionThatChangesWithoutAnyEvent) {
     TQtEventPump pump;
-    TWatchdog watchdog;
+    const auto watchdog = PumpWatchdog();
     std::atomic<bool> waiting{false};
     std::atomic<bool> flag{false};
     std::thread worker([&] {
@@ -113,7 +81,7 @@ TEST(QtEventPump, WaitNoticesAConditionThatChangesWithoutAnyEvent) {
 
 TEST(QtEventPump, PauseKeepsEventsFlowingAndReturns) {
     TQtEventPump pump;
-    TWatchdog watchdog;
+    const auto watchdog = PumpWatchdog();
     bool pendingRan = false;
     bool dueRan = false;
     std::atomic<bool> fromWorker{false};
@@ -131,7 +99,7 @@ TEST(QtEventPump, PauseKeepsEventsFlowingAndReturns) {
 
 TEST(QtEventPump, WorkFromAWorkerRunsOnTheUiThreadAndErrorsStayThere) {
     TQtEventPump pump;
-    TWatchdog watchdog;
+    const auto watchdog = PumpWatchdog();
     std::string reported;
     pump.OnError = [&](const std::string& message) { reported = message; };
     QThread* uiThread = QThread::currentThread();
@@ -171,7 +139,7 @@ TEST(QtEventPump, AWorkerIsReleasedWhenItsWorkIsDroppedUnrun) {
         pump.RunOnUiThread([&] { ran = true; });
         returned = true;
     });
-    TWatchdog watchdog;
+    const auto watchdog = PumpWatchdog();
     while (!returned.load() && !watchdog.Fired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(returned.load()) << "the worker still waits for work that will never run";
@@ -185,7 +153,7 @@ TEST(QtEventPump, RunnerPiecesAreHandledOnTheUiThread) {
     clavenor::testing::WriteScript(folder.Path() + "evc", "echo 'frame=1 time=1.00'\n");
 
     TQtEventPump pump;
-    TWatchdog watchdog;
+    const auto watchdog = PumpWatchdog();
     TLinuxProcessServices processes;
     std::vector<std::string> pieces;
     QThread* uiThread = QThread::currentThread();
