@@ -311,30 +311,29 @@ int List(int rows, int rounds) {
                     round, list.Count(), addSeconds, rows / addSeconds, addCpu, block, RssMiB());
         PrintLongGaps(probe, 3);
 
-        // Every fifth row selected, Remove as the button runs it.
+        // Remove as the button runs it, on the rows selected; gives its time and the longest
+        // block in ms.
+        const auto removeSelected = [&](const std::vector<bool>& selected) {
+            list.SetSelection(selected, 0);
+            QCoreApplication::processEvents();
+            clock.start();
+            probe.Start();
+            program.Wiring->MainForm().btnRemoveFile->click();
+            QCoreApplication::processEvents();
+            block = probe.Stop();
+            return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        };
+
+        // Every fifth row selected.
         std::vector<bool> selected(list.Count(), false);
         for (std::size_t i = 0; i < selected.size(); i += 5)
             selected[i] = true;
-        list.SetSelection(selected, 0);
-        QCoreApplication::processEvents();
-        clock.start();
-        probe.Start();
-        program.Wiring->MainForm().btnRemoveFile->click();
-        QCoreApplication::processEvents();
-        block = probe.Stop();
-        const double removeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        const double removeMs = removeSelected(selected);
         std::printf("           removed 1 of 5 rows in %.1f ms, longest block %.1f ms (%zu left)\n",
                     removeMs, block, list.Count());
 
         // Then all the rest.
-        list.SetSelection(std::vector<bool>(list.Count(), true), 0);
-        QCoreApplication::processEvents();
-        clock.start();
-        probe.Start();
-        program.Wiring->MainForm().btnRemoveFile->click();
-        QCoreApplication::processEvents();
-        block = probe.Stop();
-        const double restMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        const double restMs = removeSelected(std::vector<bool>(list.Count(), true));
         Idle(1500);
         std::printf("           removed the rest in %.1f ms, longest block %.1f ms (%zu left);"
                     " RSS %.1f MiB\n",
