@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <chrono>
@@ -410,8 +411,10 @@ void TMpvPlayer::Render(int framebuffer, int width, int height) {
         return;
     mpv_opengl_fbo target{framebuffer, width, height, 0};
     int flipY = 1; // OpenGL counts rows from the bottom; the picture comes top row first
+    int block = 0; // the window waits for the picture's time (MicrosecondsUntilDue)
     mpv_render_param parameters[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &target},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(engine_->Renderer.get(), parameters);
 }
@@ -422,12 +425,25 @@ void TMpvPlayer::RenderSoftware(void* pixels, int width, int height, std::size_t
     int size[2] = {width, height};
     // The words 0xXXRRGGBB: blue first in memory on a little-endian machine.
     const char* format = std::endian::native == std::endian::little ? "bgr0" : "0rgb";
-    mpv_render_param parameters[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+    int block = 0; // the window waits for the picture's time (MicrosecondsUntilDue)
+    mpv_render_param parameters[] = {{MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+                                     {MPV_RENDER_PARAM_SW_SIZE, size},
                                      {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(format)},
                                      {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                      {MPV_RENDER_PARAM_SW_POINTER, pixels},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
     mpv_render_context_render(engine_->Renderer.get(), parameters);
+}
+
+std::int64_t TMpvPlayer::MicrosecondsUntilDue() {
+    if (!engine_ || !engine_->Renderer)
+        return 0;
+    mpv_render_frame_info info{};
+    mpv_render_param parameter{MPV_RENDER_PARAM_NEXT_FRAME_INFO, &info};
+    if (mpv_render_context_get_info(engine_->Renderer.get(), parameter) < 0 ||
+        !(info.flags & MPV_RENDER_FRAME_INFO_PRESENT) || info.target_time <= 0)
+        return 0;
+    return std::max<std::int64_t>(0, info.target_time - mpv_get_time_us(engine_->Handle.get()));
 }
 
 void TMpvPlayer::ReportSwap() {

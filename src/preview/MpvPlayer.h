@@ -58,6 +58,7 @@ private:
     void CreateSoftwareRenderer() override;
     void Render(int framebuffer, int width, int height) override;
     void RenderSoftware(void* pixels, int width, int height, std::size_t stride) override;
+    std::int64_t MicrosecondsUntilDue() override;
     void ReportSwap() override;
     void ReleaseRenderer() override;
 

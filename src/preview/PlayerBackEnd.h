@@ -42,6 +42,9 @@ public:
     // The same into memory: rows of stride bytes (a multiple of 4), each pixel a 32-bit word
     // 0xXXRRGGBB in the machine's byte order, its top byte left undefined.
     virtual void RenderSoftware(void* pixels, int width, int height, std::size_t stride) = 0;
+    // How long until the picture that is ready is due on the screen, in microseconds; 0 when
+    // it is due now or has no time. The window draws it then: drawing never waits for it.
+    virtual std::int64_t MicrosecondsUntilDue() = 0;
     // Tells the source that the window has shown what it drew.
     virtual void ReportSwap() = 0;
     // Frees the renderer; nothing when there is none.

@@ -36,6 +36,7 @@ void TDSVideoWindowEx1::AttachSource(IVideoSource* source) {
     ReleaseRenderer();
     source_ = source;
     pictureWaiting_ = false;
+    due_.Stop();
     CreateRenderer();
     update();
 }
@@ -88,6 +89,10 @@ void TDSVideoWindowEx1::paintGL() {
 }
 
 void TDSVideoWindowEx1::PictureReady() {
+    due_.ShowIn(source_ && rendererMade_ ? source_->MicrosecondsUntilDue() : 0);
+}
+
+void TDSVideoWindowEx1::ShowPicture() {
     pictureWaiting_ = true;
     if (isValid() && (!isVisible() || window()->isMinimized())) {
         // Qt paints nothing it cannot show, but the player waits for its pictures to be

@@ -36,6 +36,8 @@ private:
     void CreateRenderer();
     void ReleaseRenderer();
     void Swapped();
+    // Has the ready picture drawn and shown.
+    void ShowPicture();
 
     IVideoSource* source_ = nullptr;
     bool rendererMade_ = false;
@@ -43,6 +45,7 @@ private:
     bool pictureDrawn_ = false;   // the last paint drew one
     int picturesShown_ = 0;
     std::function<void()> onShown_;
+    TPictureDueTimer due_{[this] { ShowPicture(); }};
     TVideoRunningBehaviour behaviour_{*this};
 };
 

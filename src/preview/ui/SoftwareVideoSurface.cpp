@@ -24,6 +24,7 @@ void TSoftwareVideoSurface::AttachSource(IVideoSource* source) {
     rendererMade_ = false;
     source_ = source;
     pictureWaiting_ = false;
+    due_.Stop();
     if (source_) {
         try {
             source_->CreateSoftwareRenderer();
@@ -38,6 +39,10 @@ void TSoftwareVideoSurface::AttachSource(IVideoSource* source) {
 }
 
 void TSoftwareVideoSurface::PictureReady() {
+    due_.ShowIn(source_ && rendererMade_ ? source_->MicrosecondsUntilDue() : 0);
+}
+
+void TSoftwareVideoSurface::ShowPicture() {
     Draw();
     pictureWaiting_ = true;
     if (!isVisible() || window()->isMinimized()) {

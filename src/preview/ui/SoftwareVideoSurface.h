@@ -40,6 +40,8 @@ private:
     // Draws the source's current picture (black without one) into picture_ at the widget's
     // size in device pixels.
     void Draw();
+    // Draws the ready picture and has it painted.
+    void ShowPicture();
     void Shown();
 
     struct TFree {
@@ -52,6 +54,7 @@ private:
     bool pictureWaiting_ = false;                  // drawn, not yet painted
     int picturesShown_ = 0;
     std::function<void()> onShown_;
+    TPictureDueTimer due_{[this] { ShowPicture(); }};
     TVideoRunningBehaviour behaviour_{*this};
 };
 

@@ -12,6 +12,9 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -34,6 +37,30 @@ public:
 private:
     TCursorHider cursor_;
     TScreenSaverInhibitor screenSaver_;
+};
+
+// Shows a ready picture when it is due: at once when it is due now, else from a precise timer,
+// so that no drawing call sleeps on the UI thread. A newer picture replaces one still waiting.
+class TPictureDueTimer {
+public:
+    explicit TPictureDueTimer(std::function<void()> show) : show_(std::move(show)) {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { show_(); });
+    }
+    void ShowIn(std::int64_t microseconds) {
+        if (microseconds < 1000) {
+            timer_.stop();
+            show_();
+            return;
+        }
+        timer_.start(static_cast<int>(std::min<std::int64_t>(microseconds / 1000, 1000)));
+    }
+    void Stop() { timer_.stop(); }
+
+private:
+    std::function<void()> show_;
+    QTimer timer_;
 };
 
 // What a surface that draws pictures tells of them, for the tests and the measurements.
