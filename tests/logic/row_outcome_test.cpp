@@ -4,6 +4,7 @@
 #include "core/RowOutcome.h"
 #include "shell/JobProgressContext.h"
 #include "sources/SourceFileList.h"
+#include "support/SourceFakes.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -17,18 +18,9 @@ TSourceFileRow RowFor(const std::string& path) {
 }
 
 // Counts the changes the view is told of, by row.
-struct TChangeCounter : ISourceFileListObserver {
+struct TChangeCounter : clavenor_test::TIgnoringListObserver {
     std::vector<std::size_t> changed;
-    void RowAboutToBeAppended(std::size_t) override {}
-    void RowAppended(std::size_t) override {}
-    void RowAboutToBeDeleted(std::size_t) override {}
-    void RowDeleted(std::size_t) override {}
-    void ListAboutToBeCleared() override {}
-    void ListCleared() override {}
     void RowChanged(std::size_t index) override { changed.push_back(index); }
-    void SelectionChanged() override {}
-    void BeginUpdate() override {}
-    void EndUpdate() override {}
 };
 
 TEST(RowOutcome, TheTextIsOneLineForEachOutcome) {

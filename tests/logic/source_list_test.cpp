@@ -235,18 +235,10 @@ TEST_F(SourceListTest, RowsDraggedOutAreRemovedDroppedBackNothingChanges) {
 }
 
 TEST_F(SourceListTest, RemovingLetsEventsThroughWithRedrawSuspendedAndSurvivesThem) {
-    struct UpdateCounter : ISourceFileListObserver {
+    struct UpdateCounter : TIgnoringListObserver {
         int depth = 0;
         int maxDepth = 0;
         int pumpedWhileSuspended = 0;
-        void RowAboutToBeAppended(std::size_t) override {}
-        void RowAppended(std::size_t) override {}
-        void RowAboutToBeDeleted(std::size_t) override {}
-        void RowDeleted(std::size_t) override {}
-        void ListAboutToBeCleared() override {}
-        void ListCleared() override {}
-        void RowChanged(std::size_t) override {}
-        void SelectionChanged() override {}
         void BeginUpdate() override { maxDepth = std::max(maxDepth, ++depth); }
         void EndUpdate() override { --depth; }
     } observer;

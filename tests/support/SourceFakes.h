@@ -16,6 +16,20 @@
 
 namespace clavenor_test {
 
+// A list observer that ignores every notice: tests override the notices they count.
+struct TIgnoringListObserver : clavenor::ISourceFileListObserver {
+    void RowAboutToBeAppended(std::size_t) override {}
+    void RowAppended(std::size_t) override {}
+    void RowAboutToBeDeleted(std::size_t) override {}
+    void RowDeleted(std::size_t) override {}
+    void ListAboutToBeCleared() override {}
+    void ListCleared() override {}
+    void RowChanged(std::size_t) override {}
+    void SelectionChanged() override {}
+    void BeginUpdate() override {}
+    void EndUpdate() override {}
+};
+
 struct FakeErrorInfo : clavenor::IErrorInfo {
     int shown = 0;
     void ShowErrorInfo() override { ++shown; }
